@@ -1,0 +1,12 @@
+# Every library takes all sources of its folder, so that adding a class is adding its two files.
+function(vorn_add_library name dir)
+    cmake_parse_arguments(ARG "RECURSE" "" "LINKS" ${ARGN})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()

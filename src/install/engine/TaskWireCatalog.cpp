@@ -1,0 +1,16 @@
+#include "install/engine/TaskWireForm.h"
+
+// Every task kind that travels to the helper, in no particular order.
+#include "install/engine/CreateDirectoryTask.h"
+#include "install/engine/DeleteFilesTask.h"
+#include "install/engine/SetOwnerAndModeTask.h"
+
+namespace install::engine {
+
+void registerTaskWireForms(TaskWireRegistry& registry) {
+    registry.add(CreateDirectoryTask::wireForm());
+    registry.add(DeleteFilesTask::wireForm());
+    registry.add(SetOwnerAndModeTask::wireForm());
+}
+
+} // namespace install::engine

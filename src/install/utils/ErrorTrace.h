@@ -1,0 +1,22 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace install::utils {
+
+// Writes one report of an error to the error output: the exception's type, its message and, where
+// glibc offers one, a backtrace of the place that reports it. Each report is written in one piece so
+// that lines of other threads never interleave with it.
+void writeTrace(const std::exception& error);
+
+// The same for an error of unknown type, as caught by `catch (...)`.
+void writeUnknownTrace();
+
+// Writes one line to the error output, whole.
+void writeErrorLine(const std::string& line);
+
+// The demangled name of an object's dynamic type.
+std::string typeNameOf(const std::exception& error);
+
+} // namespace install::utils
