@@ -1,0 +1,17 @@
+#pragma once
+
+#include "install/utils/FileOperationRunner.h"
+
+namespace install::utils {
+
+// The runner with the macOS tools: ditto applies the resource forks and Finder data an archive keeps
+// under "__MACOSX" to the files it extracts.
+class MacFileOperationRunner : public FileOperationRunner {
+public:
+    using FileOperationRunner::FileOperationRunner;
+
+    bool extractZip(const std::string& zipFile, const std::string& folder) override;
+    bool changeOwner(const std::string& path, const std::string& owner) override;
+};
+
+} // namespace install::utils

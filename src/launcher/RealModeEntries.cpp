@@ -1,0 +1,23 @@
+#include "launcher/RealModeEntries.h"
+
+#include "install/utils/ErrorTrace.h"
+
+#include <cstdlib>
+
+namespace launcher {
+
+namespace {
+[[noreturn]] void notBuiltYet(const char* mode) {
+    install::utils::writeErrorLine(std::string(mode) + " mode is not built yet.");
+    std::exit(255);
+}
+} // namespace
+
+ModeEntries realModeEntries() {
+    return ModeEntries{
+        [] { notBuiltYet("Helper"); },
+        [](const std::vector<std::string>&) { notBuiltYet("Interface"); },
+    };
+}
+
+} // namespace launcher
