@@ -1,0 +1,14 @@
+#include "install/utils/NativeServices.h"
+
+#include "install/utils/InstallerResources.h"
+
+#include <stdexcept>
+
+namespace install::utils {
+
+void NativeServices::initialise(const std::string& libraryName) {
+    if (libraryName != InstallerResources::NATIVE_LIBRARY)
+        throw std::runtime_error("No native library \"" + libraryName + "\" is built into this executable");
+}
+
+} // namespace install::utils
