@@ -1,0 +1,99 @@
+#include "install/engine/SetOwnerAndModeTask.h"
+
+#include "install/utils/DirectLauncher.h"
+#include "support/AsNobody.h"
+#include "support/CaptureStderr.h"
+#include "support/RecordingLauncher.h"
+#include "support/RecordingStatusListener.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using install::engine::SetOwnerAndModeTask;
+using install::utils::FileOperationRunner;
+using testsupport::RecordingStatusListener;
+using testsupport::TempDir;
+
+class SetOwnerAndModeTaskTest : public ::testing::Test {
+protected:
+    struct stat statOf(const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        return st;
+    }
+
+    std::unique_ptr<FileOperationRunner> runner =
+        FileOperationRunner::create(install::utils::directLauncher());
+    testsupport::RecordingLauncher recording;
+    std::unique_ptr<FileOperationRunner> recordingRunner = FileOperationRunner::create(recording);
+    RecordingStatusListener listener;
+    TempDir dir;
+};
+
+TEST_F(SetOwnerAndModeTaskTest, ChangesOwnerThenModeOfTheOnePathOnly) {
+    std::string folder = dir.mkdir("Vorn II");
+    std::string inside = dir.write("Vorn II/Vorn II.app", "game");
+    ::chmod(inside.c_str(), 0644);
+    SetOwnerAndModeTask task(folder, "nobody", "777");
+    task.addStatusListener(&listener);
+    task.execute(*recordingRunner);
+    ASSERT_EQ(recording.commands().size(), 2u);
+    EXPECT_EQ(recording.commands()[0].front(), "/bin/chown");
+    EXPECT_EQ(recording.commands()[1].front(), "/bin/chmod");
+    EXPECT_TRUE(listener.calls().empty());
+
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "only root gives files away";
+    task.execute(*runner);
+    EXPECT_EQ(statOf(folder).st_uid, testsupport::nobodyUid());
+    EXPECT_EQ(statOf(folder).st_mode & 07777, 0777u);
+    EXPECT_EQ(statOf(inside).st_uid, 0u);
+    EXPECT_EQ(statOf(inside).st_mode & 07777, 0644u);
+    EXPECT_TRUE(task.verify());
+    EXPECT_TRUE(listener.calls().empty());
+}
+
+TEST_F(SetOwnerAndModeTaskTest, AMissingPathMakesBothToolsFailAndStillVerifies) {
+    SetOwnerAndModeTask task(dir / "missing", "nobody", "777");
+    task.addStatusListener(&listener);
+    testsupport::CaptureStderr capture;
+    task.execute(*runner);
+    EXPECT_TRUE(task.verify());
+    EXPECT_FALSE(task.mustEscalate());
+    EXPECT_TRUE(listener.calls().empty());
+    EXPECT_EQ(capture.text(), ""); // failed tools are silent; only tools that cannot start leave a trace
+}
+
+TEST_F(SetOwnerAndModeTaskTest, NeverNeedsRightsAndCountsOneUnit) {
+    struct NoUnits : install::engine::ProgressListener {
+        void progressChanged(std::int32_t) override {}
+    } progress;
+    SetOwnerAndModeTask task("/", "root", "777");
+    EXPECT_FALSE(task.mustEscalate());
+    EXPECT_EQ(task.getSize(), 0);
+    EXPECT_EQ(task.createWorkItem(progress), nullptr);
+    if (testsupport::runningAsRoot()) {
+        EXPECT_FALSE(
+            testsupport::asNobody([] { return SetOwnerAndModeTask("/", "root", "777").mustEscalate(); }));
+    }
+}
+
+TEST_F(SetOwnerAndModeTaskTest, TravelsAsTargetOwnerAndMode) {
+    auto form = SetOwnerAndModeTask::wireForm();
+    EXPECT_EQ(form.tag, "SetOwnerAndModeTask");
+    ASSERT_EQ(form.fields.size(), 3u);
+    EXPECT_EQ(form.fields[0].first, "target");
+    EXPECT_EQ(form.fields[1].first, "owner");
+    EXPECT_EQ(form.fields[2].first, "mode");
+    auto copy = form.decode(form.encode(SetOwnerAndModeTask("/Applications/Vorn II/tags", "player", "777")));
+    auto& task = dynamic_cast<SetOwnerAndModeTask&>(*copy);
+    EXPECT_EQ(task.target(), "/Applications/Vorn II/tags");
+    EXPECT_EQ(task.owner(), "player");
+    EXPECT_EQ(task.mode(), "777");
+}
+
+} // namespace
