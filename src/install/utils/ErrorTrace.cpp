@@ -47,6 +47,8 @@ std::string backtraceText() {
 
 std::string typeNameOf(const std::exception& error) { return demangle(typeid(error).name()); }
 
+std::string typeNameOf(const std::type_info& type) { return demangle(type.name()); }
+
 void writeTrace(const std::exception& error) {
     writeAll(typeNameOf(error) + ": " + error.what() + "\n" + backtraceText());
 }

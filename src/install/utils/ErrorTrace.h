@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 namespace install::utils {
 
@@ -18,5 +19,8 @@ void writeErrorLine(const std::string& line);
 
 // The demangled name of an object's dynamic type.
 std::string typeNameOf(const std::exception& error);
+
+// The demangled name of a type.
+std::string typeNameOf(const std::type_info& type);
 
 } // namespace install::utils

@@ -1,0 +1,12 @@
+#include "platform/auth/RootBackend.h"
+
+#include "platform/auth/DirectGrant.h"
+
+namespace platform::auth {
+
+OSStatus RootBackend::acquire(bool, std::unique_ptr<AuthorizationGrant>& grant) {
+    grant = std::make_unique<DirectGrant>();
+    return errAuthorizationSuccess;
+}
+
+} // namespace platform::auth

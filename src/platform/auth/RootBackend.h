@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/auth/AuthorizationBackend.h"
+
+namespace platform::auth {
+
+// A process running as root holds every right already: granted at once, without asking anyone.
+class RootBackend : public AuthorizationBackend {
+public:
+    OSStatus acquire(bool interactionAllowed, std::unique_ptr<AuthorizationGrant>& grant) override;
+};
+
+} // namespace platform::auth
