@@ -1,6 +1,7 @@
 #include "install/engine/TaskWireForm.h"
 
 // Every task kind that travels to the helper, in no particular order.
+#include "install/engine/CopyFilesTask.h"
 #include "install/engine/CreateDirectoryTask.h"
 #include "install/engine/DeleteFilesTask.h"
 #include "install/engine/SetOwnerAndModeTask.h"
@@ -8,6 +9,7 @@
 namespace install::engine {
 
 void registerTaskWireForms(TaskWireRegistry& registry) {
+    registry.add(CopyFilesTask::wireForm());
     registry.add(CreateDirectoryTask::wireForm());
     registry.add(DeleteFilesTask::wireForm());
     registry.add(SetOwnerAndModeTask::wireForm());

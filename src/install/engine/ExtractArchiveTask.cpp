@@ -1,0 +1,152 @@
+#include "install/engine/ExtractArchiveTask.h"
+
+#include "install/engine/ExtractionGuard.h"
+#include "install/engine/FileSizeProgress.h"
+#include "install/engine/ZipDirectory.h"
+#include "install/utils/ErrorTrace.h"
+#include "install/utils/IoError.h"
+#include "install/utils/NearestExistingPath.h"
+#include "install/utils/PathUtils.h"
+#include "install/utils/Readlink.h"
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <utility>
+
+namespace install::engine {
+
+using utils::PathUtils;
+
+namespace {
+
+// Entries named so carry the other entries' resource forks and Finder data, not files of their own.
+bool isMetadata(const std::string& name) {
+    return name.rfind("__MACOSX", 0) == 0;
+}
+
+// The size cut to 32 bits. An entry of 2 GiB or more keeps the sign bit set, so that a size of 4 GiB
+// or more cannot wrap round to a small length that a short, damaged file would match.
+std::int32_t expectedSize(std::uint64_t size) {
+    auto low = static_cast<std::uint32_t>(size);
+    if (size > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        low |= 0x80000000u;
+    return static_cast<std::int32_t>(low);
+}
+
+std::int64_t addSaturating(std::int64_t total, std::uint64_t size) {
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    if (size > static_cast<std::uint64_t>(max - total))
+        return max;
+    return total + static_cast<std::int64_t>(size);
+}
+
+} // namespace
+
+ExtractArchiveTask::ExtractArchiveTask(std::string zipPath, std::string destDir)
+    : zipPath_(std::move(zipPath)), destDir_(std::move(destDir)) {
+    readEntryList();
+}
+
+void ExtractArchiveTask::readEntryList() {
+    std::optional<std::vector<ZipDirectory::Entry>> entries;
+    try {
+        entries = ZipDirectory::read(zipPath_);
+    } catch (const utils::IoError& error) {
+        // Nothing of a list that broke off is kept: a partial list would let verify pass a damaged
+        // archive on a partial check.
+        utils::writeTrace(error);
+        return;
+    }
+    if (!entries)
+        return;
+
+    std::vector<ExpectedFile> expected;
+    std::vector<std::string> names;
+    std::int64_t total = 0;
+    for (const auto& entry : *entries) {
+        if (ExtractionGuard::isUnsafeName(entry.name)) {
+            // The tool runs as root: one entry that could land outside the folder refuses the whole
+            // archive, and with nothing expected verify fails the installation at this payload.
+            refuse("Not extracting " + zipPath_ + ": entry \"" + ExtractionGuard::printable(entry.name) +
+                   "\" leads outside " + destDir_);
+            return;
+        }
+        if (!isMetadata(entry.name))
+            expected.emplace_back(destDir_ + "/" + entry.name, expectedSize(entry.size));
+        names.push_back(entry.name);
+        total = addSaturating(total, entry.size);
+    }
+    expectedFiles_ = std::move(expected);
+    entryNames_ = std::move(names);
+    totalSize_ = total;
+    extractable_ = true;
+}
+
+void ExtractArchiveTask::refuse(const std::string& line) {
+    debug(line);
+    expectedFiles_.clear();
+    extractable_ = false;
+}
+
+std::unique_ptr<WorkItem> ExtractArchiveTask::createWorkItem(ProgressListener& listener) {
+    std::map<std::string, std::int32_t> expected;
+    for (const auto& file : expectedFiles_)
+        expected[file.path()] = file.size();
+    return std::make_unique<FileSizeProgress>(std::move(expected), listener);
+}
+
+void ExtractArchiveTask::execute(utils::FileOperationRunner& runner) {
+    message("Writing files");
+    if (!extractable_)
+        return;
+    // Looked at just before the tool runs, as late as possible: the tool follows links it meets on
+    // the way, and a local user may have placed one in an existing installation.
+    if (auto link = ExtractionGuard::linkLeadingOutside(PathUtils::absolute(destDir_), entryNames_)) {
+        refuse("Not extracting " + zipPath_ + ": entry \"" + ExtractionGuard::printable(link->entry) +
+               "\" leads outside " + destDir_ + " through the link " +
+               ExtractionGuard::printable(link->path));
+        return;
+    }
+    runner.extractZip(zipPath_, destDir_);
+}
+
+bool ExtractArchiveTask::verify() {
+    if (expectedFiles_.empty())
+        return false;
+    for (const auto& file : expectedFiles_) {
+        const std::string& path = file.path();
+        if (!PathUtils::exists(path)) {
+            debug("Verify failed on " + path + ": not found");
+            return false;
+        }
+        if (PathUtils::isDirectory(path))
+            continue;
+        if (utils::Readlink::readlink(PathUtils::absolute(path)))
+            continue;
+        if (PathUtils::length(path) != static_cast<std::int64_t>(file.size())) {
+            debug("Verify failed on " + path + ": incorrect size");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ExtractArchiveTask::mustEscalate() {
+    if (PathUtils::exists(destDir_) && !PathUtils::isWritable(destDir_))
+        return true;
+    for (const auto& file : expectedFiles_) {
+        auto found = utils::NearestExistingPath::of(file.path());
+        if (!found || !PathUtils::isWritable(*found)) {
+            debug(file.path() + " not writeable, must escalate.");
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int64_t ExtractArchiveTask::getSize() {
+    return totalSize_;
+}
+
+} // namespace install::engine

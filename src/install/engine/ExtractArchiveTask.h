@@ -1,0 +1,48 @@
+#pragma once
+
+#include "install/engine/ExpectedFile.h"
+#include "install/engine/InstallTask.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace install::engine {
+
+// Extracts one zip archive into a folder with the system's archive tool, then checks that every file
+// the archive promised is there with its length. Made in the helper by the unpacking task, which runs
+// it itself; it never travels in a task list.
+class ExtractArchiveTask : public InstallTask {
+public:
+    // Reads the archive's entry list; the zip must be complete. Never fails: an archive that cannot be
+    // read, or that could write outside `destDir`, promises nothing and is never extracted.
+    ExtractArchiveTask(std::string zipPath, std::string destDir);
+
+    std::unique_ptr<WorkItem> createWorkItem(ProgressListener& listener) override;
+    void execute(utils::FileOperationRunner& runner) override;
+    bool mustEscalate() override;
+    bool verify() override;
+    std::int64_t getSize() override;
+
+    const std::string& zipPath() const { return zipPath_; }
+    const std::string& destDir() const { return destDir_; }
+    // One per entry whose name does not begin with "__MACOSX", in directory order.
+    const std::vector<ExpectedFile>& expectedFiles() const { return expectedFiles_; }
+    std::int64_t totalSize() const { return totalSize_; }
+
+private:
+    void readEntryList();
+    void refuse(const std::string& line);
+
+    std::string zipPath_;
+    std::string destDir_;
+    std::vector<ExpectedFile> expectedFiles_;
+    std::int64_t totalSize_ = 0;
+    // Every entry's name, "__MACOSX" ones included, for the link check just before extracting.
+    std::vector<std::string> entryNames_;
+    // Set only when the whole entry list was read and no name leads outside `destDir`.
+    bool extractable_ = false;
+};
+
+} // namespace install::engine

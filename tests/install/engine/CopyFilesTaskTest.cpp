@@ -1,0 +1,411 @@
+#include "install/engine/CopyFilesTask.h"
+
+#include "install/engine/ProgressListener.h"
+#include "install/engine/StatusRecorder.h"
+#include "install/engine/TaskWireForm.h"
+#include "install/utils/DirectLauncher.h"
+#include "install/utils/FileOperationRunner.h"
+#include "install/utils/FileTypeCreatorUtils.h"
+#include "install/utils/PathUtils.h"
+#include "platform/finderinfo/FinderInfo.h"
+#include "support/AsNobody.h"
+#include "support/CaptureStderr.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using install::engine::CopyFilesTask;
+using install::utils::FileTypeCreatorUtils;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testsupport::readFile;
+
+struct ProgressRecorder : install::engine::ProgressListener {
+    std::vector<std::int32_t> reports;
+    void progressChanged(std::int32_t units) override { reports.push_back(units); }
+};
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+class CopyFilesTaskTest : public testing::Test {
+protected:
+    testsupport::TempDir temp;
+    std::unique_ptr<install::utils::FileOperationRunner> runner =
+        install::utils::FileOperationRunner::create(install::utils::directLauncher());
+    testsupport::StatusRecorder status;
+
+    // Runs the task with the recorder as its listener and answers what went to the error output.
+    std::string execute(CopyFilesTask& task) {
+        task.addStatusListener(&status);
+        testsupport::CaptureStderr errors;
+        task.execute(*runner);
+        return errors.text();
+    }
+};
+
+TEST_F(CopyFilesTaskTest, CopiesEveryFileInOrderUnderItsNameAndReportsEachOne) {
+    std::string a = temp.write("cd/tags/alpha", "first file");
+    std::string b = temp.write("cd/other/beta", std::string(3000, 'b'));
+    std::string dest = temp.mkdir("game/tags");
+    CopyFilesTask task({a, b}, dest);
+
+    EXPECT_EQ(execute(task), "");
+
+    EXPECT_EQ(readFile(dest + "/alpha"), "first file");
+    EXPECT_EQ(readFile(dest + "/beta"), std::string(3000, 'b'));
+    // Each message is logged first, then shown; the folder exists, so nothing is created.
+    EXPECT_THAT(status.lines,
+                ElementsAre(std::pair<std::string, std::string>{"debug", "Copying file: alpha"},
+                            std::pair<std::string, std::string>{"message", "Copying file: alpha"},
+                            std::pair<std::string, std::string>{"debug", "Copying file: beta"},
+                            std::pair<std::string, std::string>{"message", "Copying file: beta"}));
+    EXPECT_EQ(task.copiedBytes(dest + "/alpha"), 10);
+    EXPECT_EQ(task.copiedBytes(dest + "/beta"), 3000);
+    EXPECT_TRUE(task.verify());
+}
+
+TEST_F(CopyFilesTaskTest, DestinationsAreTheAbsoluteFolderAndEachSourcesNameAndTheLaterOfTwoNamesakesWins) {
+    std::string first = temp.write("one/same", "older");
+    std::string second = temp.write("two/same", "newer!");
+    std::string dest = temp.mkdir("dest");
+    CopyFilesTask task({first, second}, dest);
+
+    EXPECT_THAT(task.destinationFiles(), ElementsAre(dest + "/same", dest + "/same"));
+    execute(task);
+    EXPECT_EQ(readFile(dest + "/same"), "newer!");
+
+    std::string cwd = temp.mkdir("cwd");
+    char* saved = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(cwd.c_str()), 0);
+    CopyFilesTask relative({"x/y/file"}, "rel/dest");
+    EXPECT_THAT(relative.destinationFiles(), ElementsAre(cwd + "/rel/dest/file"));
+    EXPECT_EQ(::chdir(saved), 0);
+    std::free(saved);
+}
+
+// Waits until the counter of `file` reaches `value`; false after ten seconds.
+bool waitForCounter(const CopyFilesTask& task, const std::string& file, std::int64_t value) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (task.copiedBytes(file).value_or(0) != value) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(CopyFilesTaskTest, ReadsInChunksOfAtMost1024BytesAndRaisesTheCounterOnlyAfterEachChunkIsWritten) {
+    // A pipe in packet mode as the source: a read gives at most one written packet and drops what of
+    // it does not fit the reader's buffer, so the copy shows exactly how much each read asked for.
+    // Between packets the copy waits on the pipe, so its counter and file can be compared at rest.
+    std::string fifo = temp / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string dest = temp.mkdir("dest");
+    std::string copy = dest + "/pipe";
+    CopyFilesTask task({fifo}, dest);
+
+    std::thread copier([&] { task.execute(*runner); });
+    int writer = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::fcntl(writer, F_SETFL, ::fcntl(writer, F_GETFL) | O_DIRECT), 0);
+    ASSERT_EQ(::write(writer, std::string(1500, 'a').data(), 1500), 1500);
+    bool firstChunk = waitForCounter(task, copy, 1024);
+    std::int64_t lengthAfterFirst = install::utils::PathUtils::length(copy);
+    ASSERT_EQ(::write(writer, std::string(300, 'b').data(), 300), 300);
+    bool secondChunk = waitForCounter(task, copy, 1324);
+    ::close(writer);
+    copier.join();
+
+    EXPECT_TRUE(firstChunk);
+    EXPECT_EQ(lengthAfterFirst, 1024);
+    EXPECT_TRUE(secondChunk);
+    EXPECT_EQ(readFile(copy), std::string(1024, 'a') + std::string(300, 'b'));
+    EXPECT_EQ(task.copiedBytes(copy), 1324);
+}
+
+TEST_F(CopyFilesTaskTest, TheProbeMeasuresTheCountersNotTheFilesOnDisk) {
+    std::string source = temp.write("src/tag", std::string(1500, 't'));
+    std::string missing = temp / "src/missing";
+    std::string dest = temp.mkdir("dest");
+    // A complete copy from an earlier run must not count before this copy has done anything.
+    temp.write("dest/tag", std::string(1500, 'o'));
+    CopyFilesTask task({source, missing}, dest);
+    ProgressRecorder progress;
+
+    auto probe = task.createWorkItem(progress);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->getUnits(), 1); // (1500 + 0) / 1024
+    EXPECT_EQ(task.copiedBytes(dest + "/tag"), std::nullopt);
+    probe->run();
+    EXPECT_TRUE(progress.reports.empty());
+
+    execute(task);
+    EXPECT_EQ(task.copiedBytes(dest + "/tag"), 1500);
+    EXPECT_EQ(task.copiedBytes(dest + "/missing"), 0);
+    EXPECT_EQ(task.copiedBytes(temp / "elsewhere"), std::nullopt);
+    probe->run();
+    probe->run();
+    // Complete at the first sample, and counted as complete from then on.
+    EXPECT_THAT(progress.reports, ElementsAre(1, 1));
+}
+
+TEST_F(CopyFilesTaskTest, TheProbesExpectedLengthsAreTakenWhenItIsMade) {
+    std::string source = temp.write("src/grows", std::string(2048, 'g'));
+    CopyFilesTask task({source}, temp / "dest");
+    ProgressRecorder progress;
+    auto probe = task.createWorkItem(progress);
+    temp.write("src/grows", std::string(8192, 'g'));
+    EXPECT_EQ(probe->getUnits(), 2);
+}
+
+TEST_F(CopyFilesTaskTest, AMissingFolderIsCreatedWithItsParentsAndAnnouncedByItsAbsolutePath) {
+    std::string source = temp.write("src/file", "content");
+    std::string dest = temp / "new/deeper/tags";
+    CopyFilesTask task({source}, dest);
+
+    execute(task);
+
+    EXPECT_THAT(status.texts("message"), ElementsAre("Creating directory: " + dest, "Copying file: file"));
+    EXPECT_EQ(readFile(dest + "/file"), "content");
+    EXPECT_TRUE(task.verify());
+}
+
+TEST_F(CopyFilesTaskTest, NewCopiesAreOwnerOnlyAndAnExistingOneIsCutToTheNewLengthKeepingItsMode) {
+    std::string shortSource = temp.write("src/short", "new");
+    std::string freshSource = temp.write("src/fresh", "fresh content");
+    std::string dest = temp.mkdir("dest");
+    std::string old = temp.write("dest/short", "a much longer old content");
+    ASSERT_EQ(::chmod(old.c_str(), 0640), 0);
+    mode_t savedMask = ::umask(0);
+    CopyFilesTask task({shortSource, freshSource}, dest);
+
+    execute(task);
+    ::umask(savedMask);
+
+    EXPECT_EQ(readFile(old), "new");
+    EXPECT_EQ(modeOf(old), 0640u);
+    EXPECT_EQ(modeOf(dest + "/fresh"), 0600u);
+}
+
+TEST_F(CopyFilesTaskTest, TypeAndCreatorCodesCarryOverAndTheCopysOtherFinderInformationStaysItsOwn) {
+    std::string withCodes = temp.write("src/withcodes", "x");
+    std::string plain = temp.write("src/plain", "y");
+    FileTypeCreatorUtils::setFileTypeAndCreator(
+        withCodes,
+        install::utils::TypeCreator{FileTypeCreatorUtils::code("TAG "), FileTypeCreatorUtils::code("VRN2")});
+    std::string dest = temp.mkdir("dest");
+    // Both copies exist already, with codes and Finder flags of their own.
+    std::string oldWithCodes = temp.write("dest/withcodes", "old");
+    std::string oldPlain = temp.write("dest/plain", "old");
+    platform::finderinfo::FinderInfoBytes block{};
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<std::uint8_t>(0x40 + i);
+    for (const auto& path : {oldWithCodes, oldPlain})
+        ASSERT_EQ(::setxattr(path.c_str(), platform::finderinfo::FINDER_INFO_ATTRIBUTE, block.data(),
+                             block.size(), 0),
+                  0);
+    CopyFilesTask task({withCodes, plain}, dest);
+
+    execute(task);
+
+    EXPECT_EQ(FileTypeCreatorUtils::getFileTypeAndCreator(oldWithCodes),
+              (install::utils::TypeCreator{FileTypeCreatorUtils::code("TAG "),
+                                           FileTypeCreatorUtils::code("VRN2")}));
+    // A source without codes gives its copy a pair of zeros, not the copy's old codes.
+    EXPECT_EQ(FileTypeCreatorUtils::getFileTypeAndCreator(oldPlain), (install::utils::TypeCreator{0, 0}));
+    for (const auto& path : {oldWithCodes, oldPlain}) {
+        platform::finderinfo::FinderInfoBytes after{};
+        ASSERT_EQ(
+            ::getxattr(path.c_str(), platform::finderinfo::FINDER_INFO_ATTRIBUTE, after.data(), after.size()),
+            32);
+        EXPECT_TRUE(std::equal(after.begin() + 8, after.end(), block.begin() + 8)) << path;
+    }
+}
+
+TEST_F(CopyFilesTaskTest, ASourceThatCannotBeReadIsTracedAndSkippedAndVerifyNamesItsMissingCopy) {
+    std::string present = temp.write("src/present", "here");
+    std::string missing = temp / "src/absent";
+    std::string last = temp.write("src/last", "last one");
+    std::string dest = temp.mkdir("dest");
+    CopyFilesTask task({present, missing, last}, dest);
+
+    std::string errors = execute(task);
+
+    EXPECT_THAT(status.texts("message"),
+                ElementsAre("Copying file: present", "Copying file: absent", "Copying file: last"));
+    EXPECT_THAT(errors, HasSubstr("IoError"));
+    EXPECT_THAT(errors, HasSubstr(missing));
+    EXPECT_EQ(readFile(dest + "/last"), "last one");
+    status.lines.clear();
+    EXPECT_FALSE(task.verify());
+    EXPECT_THAT(status.texts("debug"), ElementsAre(dest + "/absent does not exist."));
+}
+
+TEST_F(CopyFilesTaskTest, AFolderThatCannotBeCreatedFailsEveryFileAndVerifyNamesTheFirst) {
+    std::string a = temp.write("src/a", "a");
+    std::string b = temp.write("src/b", "b");
+    temp.write("blocker", "a file where the folder's parent should be");
+    std::string dest = temp / "blocker/tags";
+    CopyFilesTask task({a, b}, dest);
+
+    std::string errors = execute(task);
+
+    EXPECT_THAT(errors, HasSubstr(dest + "/a"));
+    EXPECT_THAT(errors, HasSubstr(dest + "/b"));
+    status.lines.clear();
+    EXPECT_FALSE(task.verify());
+    EXPECT_THAT(status.texts("debug"), ElementsAre(dest + "/a does not exist."));
+}
+
+TEST_F(CopyFilesTaskTest, VerifyNamesOnlyTheFirstCopyWhoseLengthDiffersFromItsSourceNow) {
+    std::string a = temp.write("src/a", "aaaa");
+    std::string b = temp.write("src/b", "bbbb");
+    std::string c = temp.write("src/c", "cccc");
+    std::string dest = temp.mkdir("dest");
+    CopyFilesTask task({a, b, c}, dest);
+    execute(task);
+    EXPECT_TRUE(task.verify());
+
+    temp.write("src/b", "bbbbbb");
+    temp.write("src/c", "c");
+    status.lines.clear();
+    EXPECT_FALSE(task.verify());
+    EXPECT_THAT(status.texts("debug"), ElementsAre(dest + "/b has incorrect length."));
+}
+
+TEST_F(CopyFilesTaskTest, ALinkPlacedWhereACopyGoesIsReplacedNeverWrittenThrough) {
+    std::string source = temp.write("src/tag", "tag content");
+    std::string dest = temp.mkdir("dest");
+    std::string victim = temp.write("outside/victim", "must stay as it is");
+    ASSERT_EQ(::symlink(victim.c_str(), (dest + "/tag").c_str()), 0);
+    CopyFilesTask task({source}, dest);
+
+    EXPECT_EQ(execute(task), "");
+
+    EXPECT_EQ(readFile(victim), "must stay as it is");
+    struct stat st {};
+    ASSERT_EQ(::lstat((dest + "/tag").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(readFile(dest + "/tag"), "tag content");
+    EXPECT_TRUE(task.verify());
+}
+
+TEST_F(CopyFilesTaskTest, APipePlacedWhereACopyGoesIsRefusedInsteadOfWaitedOn) {
+    std::string source = temp.write("src/tag", "tag content");
+    std::string dest = temp.mkdir("dest");
+    ASSERT_EQ(::mkfifo((dest + "/tag").c_str(), 0666), 0);
+    CopyFilesTask task({source}, dest);
+
+    std::string errors = execute(task);
+
+    EXPECT_THAT(errors, HasSubstr(dest + "/tag"));
+    EXPECT_EQ(task.copiedBytes(dest + "/tag"), 0);
+}
+
+TEST_F(CopyFilesTaskTest, SizeIsTheSumOfTheSourcesNowWithMissingOnesCountingNothing) {
+    std::string a = temp.write("src/a", std::string(1000, 'a'));
+    std::string b = temp.write("src/b", std::string(24, 'b'));
+    CopyFilesTask task({a, temp / "src/none", b}, temp / "dest");
+    EXPECT_EQ(task.getSize(), 1024);
+    temp.write("src/b", std::string(48, 'b'));
+    EXPECT_EQ(task.getSize(), 1048);
+}
+
+TEST_F(CopyFilesTaskTest, TravelsAsItsSourcesAndFolderWithNoCounters) {
+    const install::engine::TaskWireForm* form =
+        install::engine::TaskWireRegistry::instance().byTag("CopyFilesTask");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->type, std::type_index(typeid(CopyFilesTask)));
+    EXPECT_EQ(form->fields, (std::vector<std::pair<std::string, install::engine::WireForm>>{
+                                {"sources", install::engine::WireForm::FileList},
+                                {"destDir", install::engine::WireForm::File},
+                                {"copiedBytes", install::engine::WireForm::Nothing}}));
+
+    std::string source = temp.write("src/a", "abc");
+    CopyFilesTask sent({source, "/cd/tags/b"}, temp / "dest");
+    execute(sent); // counters exist now, and still do not travel
+    auto fields = form->encode(sent);
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_THAT(fields[0].files, ElementsAre(source, "/cd/tags/b"));
+    EXPECT_EQ(fields[1].text, temp / "dest");
+    EXPECT_EQ(fields[2].form, install::engine::WireForm::Nothing);
+
+    auto received = std::dynamic_pointer_cast<CopyFilesTask>(form->decode(std::move(fields)));
+    ASSERT_NE(received, nullptr);
+    EXPECT_THAT(received->sources(), ElementsAre(source, "/cd/tags/b"));
+    EXPECT_EQ(received->destDir(), temp / "dest");
+    EXPECT_TRUE(received->listeners().empty());
+    EXPECT_EQ(received->copiedBytes(temp / "dest/a"), std::nullopt);
+}
+
+class CopyFilesTaskEscalationTest : public CopyFilesTaskTest {
+protected:
+    void SetUp() override {
+        if (!testsupport::runningAsRoot())
+            GTEST_SKIP() << "needs root to check as an unprivileged user";
+        // The temporary folder itself must be reachable by the unprivileged user.
+        ASSERT_EQ(::chmod(temp.path().c_str(), 0755), 0);
+    }
+
+    // mustEscalate as nobody: its answer, and the lines it wrote.
+    std::pair<bool, std::string> escalateAsNobody(CopyFilesTask& task) {
+        std::string errors;
+        bool answer = testsupport::asNobody([&] { return task.mustEscalate(); }, &errors);
+        return {answer, errors};
+    }
+};
+
+TEST_F(CopyFilesTaskEscalationTest, AMissingFolderUnderAnUnwritableOneNamesTheExistingFolder) {
+    std::string locked = temp.mkdir("locked");
+    ASSERT_EQ(::chmod(locked.c_str(), 0755), 0);
+    std::string source = temp.write("src/a", "a");
+    ASSERT_EQ(::chmod(source.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((temp / "src").c_str(), 0755), 0);
+    CopyFilesTask task({source}, locked + "/game/tags");
+
+    EXPECT_EQ(escalateAsNobody(task), std::make_pair(true, locked + " not writeable, must escalate.\n"));
+}
+
+TEST_F(CopyFilesTaskEscalationTest, AnUnreadableSourceIsTheFirstOneNamed) {
+    std::string open = temp.mkdir("open");
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    std::string readable = temp.write("src/readable", "r");
+    std::string secret1 = temp.write("src/secret1", "s");
+    std::string secret2 = temp.write("src/secret2", "s");
+    ASSERT_EQ(::chmod((temp / "src").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(readable.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(secret1.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(secret2.c_str(), 0600), 0);
+    CopyFilesTask task({readable, secret1, secret2}, open + "/tags");
+
+    EXPECT_EQ(escalateAsNobody(task), std::make_pair(true, secret1 + " not readable, must escalate.\n"));
+}
+
+TEST_F(CopyFilesTaskEscalationTest, AWritableFolderAndReadableSourcesNeedNothingAndSayNothing) {
+    std::string open = temp.mkdir("open");
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    std::string readable = temp.write("src/readable", "r");
+    ASSERT_EQ(::chmod((temp / "src").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(readable.c_str(), 0644), 0);
+    CopyFilesTask task({readable}, open + "/new/tags");
+
+    EXPECT_EQ(escalateAsNobody(task), std::make_pair(false, std::string()));
+}
+
+} // namespace

@@ -1,0 +1,475 @@
+#include "install/engine/ExtractArchiveTask.h"
+
+#include "install/engine/ExtractionGuard.h"
+#include "install/engine/ProgressListener.h"
+#include "install/engine/StatusRecorder.h"
+#include "install/engine/ZipFixtures.h"
+#include "install/utils/DirectLauncher.h"
+#include "install/utils/FileOperationRunner.h"
+#include "install/utils/PathUtils.h"
+#include "install/utils/Readlink.h"
+#include "support/AsNobody.h"
+#include "support/CaptureStderr.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <ostream>
+
+namespace {
+
+using install::engine::ExpectedFile;
+using install::engine::ExtractArchiveTask;
+using install::engine::ExtractionGuard;
+using install::utils::PathUtils;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testsupport::ZipEntrySpec;
+
+struct ProgressRecorder : install::engine::ProgressListener {
+    std::vector<std::int32_t> reports;
+    void progressChanged(std::int32_t units) override { reports.push_back(units); }
+};
+
+// Every path under a folder, relative to it, so that a test can tell that nothing was written.
+std::vector<std::string> treeOf(const std::string& folder) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        paths.push_back(it->path().lexically_relative(folder).string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+class ExtractArchiveTaskTest : public testing::Test {
+protected:
+    testsupport::TempDir temp;
+    std::unique_ptr<install::utils::FileOperationRunner> runner =
+        install::utils::FileOperationRunner::create(install::utils::directLauncher());
+    testsupport::StatusRecorder status;
+    std::string zip = temp / "payload.zip";
+    std::string dest = temp.mkdir("install/Vorn II");
+
+    // Builds the task, answering what its construction wrote to the error output.
+    std::unique_ptr<ExtractArchiveTask> makeTask(std::string* errors = nullptr) {
+        testsupport::CaptureStderr capture;
+        auto task = std::make_unique<ExtractArchiveTask>(zip, dest);
+        std::string text = capture.text();
+        if (errors)
+            *errors = text;
+        task->addStatusListener(&status);
+        return task;
+    }
+
+    std::string execute(ExtractArchiveTask& task) {
+        testsupport::CaptureStderr capture;
+        task.execute(*runner);
+        return capture.text();
+    }
+
+    std::vector<std::string> verifyLines(ExtractArchiveTask& task, bool expected) {
+        status.lines.clear();
+        EXPECT_EQ(task.verify(), expected);
+        return status.texts("debug");
+    }
+};
+
+TEST_F(ExtractArchiveTaskTest, ALibzipArchiveIsListedInOrderExtractedAndVerified) {
+    std::string map(2000, 'm');
+    testsupport::writeZipWithLibzip(zip, {{"readme.txt", "read me!!!"},
+                                          {"data", "", ZipEntrySpec::Folder},
+                                          {"data/level1.map", map},
+                                          {"data/empty", ""},
+                                          {"__MACOSX/._readme.txt", std::string(50, 'x')},
+                                          {"shortcut", "data/level1.map", ZipEntrySpec::Link}});
+    auto task = makeTask();
+
+    EXPECT_THAT(task->expectedFiles(),
+                ElementsAre(ExpectedFile(dest + "/readme.txt", 10), ExpectedFile(dest + "/data/", 0),
+                            ExpectedFile(dest + "/data/level1.map", 2000),
+                            ExpectedFile(dest + "/data/empty", 0), ExpectedFile(dest + "/shortcut", 15)));
+    EXPECT_EQ(task->expectedFiles()[1].file(), dest + "/data");
+    EXPECT_EQ(task->totalSize(), 10 + 2000 + 50 + 15);
+    EXPECT_EQ(task->getSize(), task->totalSize());
+
+    EXPECT_EQ(execute(*task), "");
+    EXPECT_THAT(status.texts("message"), ElementsAre("Writing files"));
+    EXPECT_THAT(treeOf(dest), ElementsAre("data", "data/empty", "data/level1.map", "readme.txt", "shortcut"));
+    EXPECT_EQ(testsupport::readFile(dest + "/data/level1.map"), map);
+    // The link's target is 2000 bytes long, not 15: it passes because links are not measured.
+    EXPECT_THAT(verifyLines(*task, true), IsEmpty());
+}
+
+TEST_F(ExtractArchiveTaskTest, AnInfoZipArchiveWithFoldersLinksAndMetadataIsExtractedAndVerified) {
+    std::string source = temp.mkdir("source");
+    temp.write("source/Vorn II.app/Contents/Info.plist", "<plist/>");
+    temp.write("source/Vorn II.app/Contents/MacOS/Vorn II", std::string(70000, 'e'));
+    temp.write("source/tags/empty.tag", "");
+    temp.write("source/__MACOSX/Vorn II.app/._Info.plist", "resource fork");
+    ASSERT_EQ(::symlink("Contents/Info.plist", (source + "/Vorn II.app/Info link").c_str()), 0);
+    ASSERT_TRUE(testsupport::runZipCommand(source, {"-q", "-r", "-y", zip, "."}));
+    auto task = makeTask();
+
+    std::vector<std::string> paths;
+    for (const auto& file : task->expectedFiles())
+        paths.push_back(file.path());
+    EXPECT_THAT(paths, testing::UnorderedElementsAre(
+                           dest + "/Vorn II.app/", dest + "/Vorn II.app/Contents/",
+                           dest + "/Vorn II.app/Contents/Info.plist", dest + "/Vorn II.app/Contents/MacOS/",
+                           dest + "/Vorn II.app/Contents/MacOS/Vorn II", dest + "/Vorn II.app/Info link",
+                           dest + "/tags/", dest + "/tags/empty.tag"));
+    EXPECT_EQ(task->totalSize(), 8 + 70000 + 13 + 19); // the link counts its target text
+
+    EXPECT_EQ(execute(*task), "");
+    EXPECT_FALSE(PathUtils::exists(dest + "/__MACOSX"));
+    EXPECT_EQ(install::utils::Readlink::readlink(dest + "/Vorn II.app/Info link"), "Contents/Info.plist");
+    EXPECT_THAT(verifyLines(*task, true), IsEmpty());
+}
+
+TEST_F(ExtractArchiveTaskTest, AnArchiveOfOnlyMetadataPromisesNothingAndFailsWithoutALine) {
+    testsupport::writeZipWithLibzip(zip, {{"__MACOSX/._a", std::string(100, 'a')}, {"__MACOSX/._b", "bb"}});
+    auto task = makeTask();
+
+    EXPECT_THAT(task->expectedFiles(), IsEmpty());
+    EXPECT_EQ(task->totalSize(), 102);
+    execute(*task);
+    EXPECT_THAT(treeOf(dest), IsEmpty());
+    EXPECT_THAT(verifyLines(*task, false), IsEmpty());
+}
+
+struct VerifyCase {
+    const char* title;
+    std::function<void(const testsupport::TempDir&, const std::string&)> prepare;
+    bool answer;
+    std::vector<std::string> lines; // relative to the destination
+};
+
+void PrintTo(const VerifyCase& c, std::ostream* os) {
+    *os << c.title;
+}
+
+class ExtractArchiveVerifyTest : public ExtractArchiveTaskTest,
+                                 public testing::WithParamInterface<VerifyCase> {};
+
+// The destination as a good extraction leaves it; each case then spoils it in its own way.
+void extractedTree(const std::string& dest) {
+    std::filesystem::create_directories(dest + "/dir");
+    testsupport::writeBytes(dest + "/a", std::string(10, 'a'));
+    testsupport::writeBytes(dest + "/b", std::string(20, 'b'));
+    testsupport::writeBytes(dest + "/zero", "");
+    ::symlink("b", (dest + "/link").c_str());
+}
+
+TEST_P(ExtractArchiveVerifyTest, ChecksEveryFileInListOrderAndNamesOnlyTheFirstThatFails) {
+    testsupport::writeZipWithLibzip(zip, {{"a", std::string(10, 'a')},
+                                          {"dir", "", ZipEntrySpec::Folder},
+                                          {"b", std::string(20, 'b')},
+                                          {"zero", ""},
+                                          {"link", "b", ZipEntrySpec::Link}});
+    auto task = makeTask();
+    extractedTree(dest);
+    GetParam().prepare(temp, dest);
+
+    std::vector<std::string> expected;
+    for (const auto& line : GetParam().lines)
+        expected.push_back("Verify failed on " + dest + "/" + line);
+    EXPECT_EQ(verifyLines(*task, GetParam().answer), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtractArchiveVerifyTest,
+    testing::Values(VerifyCase{"AllThere", [](auto&, auto&) {}, true, {}},
+                    VerifyCase{"Missing",
+                               [](auto&, const std::string& d) { ::unlink((d + "/b").c_str()); },
+                               false,
+                               {"b: not found"}},
+                    VerifyCase{"Short",
+                               [](auto&, const std::string& d) { testsupport::writeBytes(d + "/a", "a"); },
+                               false,
+                               {"a: incorrect size"}},
+                    VerifyCase{"Long",
+                               [](auto&, const std::string& d) {
+                                   testsupport::writeBytes(d + "/b", std::string(21, 'b'));
+                               },
+                               false,
+                               {"b: incorrect size"}},
+                    VerifyCase{"TwoWrongOnlyFirstNamed",
+                               [](auto&, const std::string& d) {
+                                   testsupport::writeBytes(d + "/a", "");
+                                   ::unlink((d + "/b").c_str());
+                               },
+                               false,
+                               {"a: incorrect size"}},
+                    VerifyCase{"FolderMissing",
+                               [](auto&, const std::string& d) { ::rmdir((d + "/dir").c_str()); },
+                               false,
+                               {"dir/: not found"}},
+                    VerifyCase{"FolderAsFile",
+                               [](auto&, const std::string& d) {
+                                   ::rmdir((d + "/dir").c_str());
+                                   testsupport::writeBytes(d + "/dir", "");
+                               },
+                               false,
+                               {"dir/: not found"}},
+                    VerifyCase{"LinkToAnyLengthPasses",
+                               [](auto&, const std::string& d) {
+                                   ::unlink((d + "/link").c_str());
+                                   ::symlink("a", (d + "/link").c_str());
+                               },
+                               true,
+                               {}},
+                    VerifyCase{"DanglingLink",
+                               [](auto&, const std::string& d) {
+                                   ::unlink((d + "/link").c_str());
+                                   ::symlink("gone", (d + "/link").c_str());
+                               },
+                               false,
+                               {"link: not found"}},
+                    VerifyCase{"ZeroBytesExpectedAndFound", [](auto&, auto&) {}, true, {}},
+                    VerifyCase{"ZeroBytesExpectedButGrown",
+                               [](auto&, const std::string& d) { testsupport::writeBytes(d + "/zero", "x"); },
+                               false,
+                               {"zero: incorrect size"}}),
+    [](const testing::TestParamInfo<VerifyCase>& info) { return std::string(info.param.title); });
+
+TEST(ExtractionGuardTest, NamesThatLeadOutOfTheFolderAreUnsafe) {
+    for (const char* name : {"/etc/passwd", "\\etc\\passwd", "..", "../x", "a/../../x", "a/..",
+                             "a\\..\\..\\x", "ok/../x", "a//../b"})
+        EXPECT_TRUE(ExtractionGuard::isUnsafeName(name)) << name;
+    for (const char* name : {"a", "a/b/", "..a", "a..", "a/...", "a/..b/c", "./a", "__MACOSX/._a", ""})
+        EXPECT_FALSE(ExtractionGuard::isUnsafeName(name)) << name;
+}
+
+class ExtractArchiveRefusalTest : public ExtractArchiveTaskTest,
+                                  public testing::WithParamInterface<std::string> {};
+
+TEST_P(ExtractArchiveRefusalTest, AnArchiveWithAnUnsafeNameIsNotExtractedAtAll) {
+    std::string name = GetParam();
+    testsupport::writeZipWithLibzip(zip, {{"good.txt", "good"}, {name, "evil"}, {"later.txt", "later"}});
+    std::string errors;
+    auto task = makeTask(&errors);
+
+    EXPECT_EQ(errors, "Not extracting " + zip + ": entry \"" + ExtractionGuard::printable(name) +
+                          "\" leads outside " + dest + "\n");
+    EXPECT_THAT(task->expectedFiles(), IsEmpty());
+    execute(*task);
+    EXPECT_THAT(treeOf(temp.path()), ElementsAre("install", "install/Vorn II", "payload.zip"));
+    EXPECT_FALSE(PathUtils::exists("/evil"));
+    EXPECT_THAT(verifyLines(*task, false), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ExtractArchiveRefusalTest,
+                         testing::Values("../evil", "../../evil", "sub/../../evil", "/evil", "..\\..\\evil",
+                                         "__MACOSX/../../evil", "line\nbreak/../../evil"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+struct LinkCase {
+    const char* title;
+    const char* linkName;   // under the destination
+    const char* linkTarget; // relative to the temporary folder, or absolute
+    bool refused;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.title;
+}
+
+class ExtractArchiveLinkTest : public ExtractArchiveTaskTest, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(ExtractArchiveLinkTest, AnExistingLinkOnTheWayThatLeadsOutsideRefusesTheArchive) {
+    const LinkCase& link = GetParam();
+    std::string outside = temp.mkdir("outside");
+    temp.mkdir("install/Vorn II/real");
+    std::string target = link.linkTarget[0] == '/' ? link.linkTarget : temp / link.linkTarget;
+    std::string linkPath = dest + "/" + link.linkName;
+    ASSERT_EQ(::symlink(target.c_str(), linkPath.c_str()), 0);
+    testsupport::writeZipWithLibzip(
+        zip, {{"top.txt", "top"}, {"sub/file.txt", "file"}, {"sub/deeper/", "", ZipEntrySpec::Folder}});
+    auto task = makeTask();
+    ASSERT_EQ(task->expectedFiles().size(), 3u);
+
+    EXPECT_EQ(execute(*task), "");
+
+    if (link.refused) {
+        std::vector<std::string> lines = status.texts("debug");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "Writing files");
+        EXPECT_THAT(lines[1], testing::StartsWith("Not extracting " + zip + ": entry \""));
+        EXPECT_THAT(lines[1],
+                    testing::EndsWith("\" leads outside " + dest + " through the link " + linkPath));
+        EXPECT_THAT(treeOf(outside), IsEmpty());
+        std::vector<std::string> untouched{"real", link.linkName};
+        std::sort(untouched.begin(), untouched.end());
+        EXPECT_EQ(treeOf(dest), untouched);
+        EXPECT_THAT(task->expectedFiles(), IsEmpty());
+        EXPECT_FALSE(task->verify());
+    } else {
+        EXPECT_THAT(status.texts("debug"), ElementsAre("Writing files"));
+        EXPECT_EQ(testsupport::readFile(dest + "/sub/file.txt"), "file");
+        EXPECT_TRUE(task->verify());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtractArchiveLinkTest,
+                         testing::Values(LinkCase{"FolderLinkOutside", "sub", "outside", true},
+                                         LinkCase{"FolderLinkToRoot", "sub", "/", true},
+                                         LinkCase{"DanglingFolderLink", "sub", "nowhere", true},
+                                         LinkCase{"FileLinkOutside", "top.txt", "outside/victim", true},
+                                         LinkCase{"FolderLinkInside", "sub", "install/Vorn II/real", false},
+                                         LinkCase{"UnrelatedLinkOutside", "elsewhere", "outside", false}),
+                         [](const testing::TestParamInfo<LinkCase>& info) {
+                             return std::string(info.param.title);
+                         });
+
+struct DamageCase {
+    const char* title;
+    std::function<std::string(const std::string& goodArchive)> damage;
+    bool traced;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.title;
+}
+
+class ExtractArchiveDamageTest : public ExtractArchiveTaskTest,
+                                 public testing::WithParamInterface<DamageCase> {};
+
+TEST_P(ExtractArchiveDamageTest, ADamagedArchivePromisesNothingIsNotExtractedAndFailsVerification) {
+    std::string good = temp / "good.zip";
+    testsupport::writeZipWithLibzip(good, {{"one.txt", "first"}, {"two.txt", std::string(5000, '2')}});
+    std::string bytes = GetParam().damage(testsupport::readFile(good));
+    if (GetParam().title != std::string("Missing"))
+        testsupport::writeBytes(zip, bytes);
+    std::string errors;
+    auto task = makeTask(&errors);
+
+    EXPECT_THAT(task->expectedFiles(), IsEmpty());
+    EXPECT_EQ(task->totalSize(), 0);
+    if (GetParam().traced)
+        EXPECT_THAT(errors, HasSubstr("IoError"));
+    else
+        EXPECT_EQ(errors, "");
+    execute(*task);
+    EXPECT_THAT(treeOf(dest), IsEmpty());
+    EXPECT_FALSE(task->verify());
+}
+
+std::string withLocalNameChanged(std::string bytes) {
+    // The first local header's name starts at byte 30; the directory still says "one.txt".
+    bytes[30] = 'X';
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtractArchiveDamageTest,
+    testing::Values(
+        DamageCase{"Missing", [](const std::string&) { return std::string(); }, true},
+        DamageCase{"Empty", [](const std::string&) { return std::string(); }, false},
+        DamageCase{"NotAZip", [](const std::string&) { return std::string("just some text\n"); }, false},
+        DamageCase{"CutInHalf", [](const std::string& b) { return b.substr(0, b.size() / 2); }, false},
+        DamageCase{"CutBeforeEndRecord", [](const std::string& b) { return b.substr(0, b.size() - 10); },
+                   false},
+        DamageCase{"HeaderDisagreesWithDirectory", withLocalNameChanged, true},
+        DamageCase{"DirectoryCountTooHigh",
+                   [](std::string b) {
+                       // Entry counts of the end record claim a third entry.
+                       b[b.size() - 12] = 3;
+                       b[b.size() - 14] = 3;
+                       return b;
+                   },
+                   true}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.title); });
+
+TEST_F(ExtractArchiveTaskTest, EntriesOf2GiBOrMoreNeverPassTheSizeCheck) {
+    const std::uint64_t threeGiB = 3ull << 30;
+    const std::uint64_t fourGiBAndOne = (4ull << 30) + 1;
+    testsupport::writeBytes(
+        zip, testsupport::craftZip({{"huge", fourGiBAndOne}, {"big", threeGiB}, {"small", 5}}));
+    auto task = makeTask();
+
+    ASSERT_EQ(task->expectedFiles().size(), 3u);
+    EXPECT_EQ(task->expectedFiles()[0].size(), std::numeric_limits<std::int32_t>::min() + 1);
+    EXPECT_EQ(task->expectedFiles()[1].size(), -(1 << 30));
+    EXPECT_EQ(task->expectedFiles()[2].size(), 5);
+    EXPECT_EQ(task->totalSize(), static_cast<std::int64_t>(fourGiBAndOne + threeGiB + 5));
+
+    // A one-byte file where 4 GiB + 1 were promised: cut to 32 bits alone, the sizes would agree.
+    testsupport::writeBytes(dest + "/huge", "h");
+    EXPECT_THAT(verifyLines(*task, false), ElementsAre("Verify failed on " + dest + "/huge: incorrect size"));
+}
+
+TEST_F(ExtractArchiveTaskTest, ItsProbeMeasuresTheExpectedFilesOnDisk) {
+    testsupport::writeZipWithLibzip(zip, {{"a", std::string(3000, 'a')}, {"b", std::string(2000, 'b')}});
+    auto task = makeTask();
+    ProgressRecorder progress;
+    auto probe = task->createWorkItem(progress);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->getUnits(), 4); // 5000 / 1024
+    probe->run();
+    EXPECT_THAT(progress.reports, IsEmpty());
+    execute(*task);
+    probe->run();
+    EXPECT_THAT(progress.reports, ElementsAre(4));
+}
+
+class ExtractArchiveEscalationTest : public ExtractArchiveTaskTest {
+protected:
+    void SetUp() override {
+        if (!testsupport::runningAsRoot())
+            GTEST_SKIP() << "needs root to check as an unprivileged user";
+        ASSERT_EQ(::chmod(temp.path().c_str(), 0755), 0);
+        ASSERT_EQ(::chmod((temp / "install").c_str(), 0755), 0);
+        testsupport::writeZipWithLibzip(zip, {{"Vorn II.app/", "", ZipEntrySpec::Folder},
+                                              {"Vorn II.app/game", "g"},
+                                              {"tags/", "", ZipEntrySpec::Folder}});
+    }
+
+    std::pair<bool, std::string> escalateAsNobody(ExtractArchiveTask& task) {
+        std::string errors;
+        bool answer = testsupport::asNobody([&] { return task.mustEscalate(); }, &errors);
+        return {answer, errors};
+    }
+};
+
+TEST_F(ExtractArchiveEscalationTest, AnExistingUnwritableFolderNeedsRightsWithoutALine) {
+    ASSERT_EQ(::chmod(dest.c_str(), 0755), 0);
+    ExtractArchiveTask task(zip, dest);
+    EXPECT_EQ(escalateAsNobody(task), std::make_pair(true, std::string()));
+}
+
+TEST_F(ExtractArchiveEscalationTest, TheFirstExpectedFileWhoseNearestExistingPathIsUnwritableIsNamed) {
+    ASSERT_EQ(::chmod(dest.c_str(), 0777), 0);
+    // An earlier installation left a folder the user cannot write to.
+    temp.mkdir("install/Vorn II/Vorn II.app");
+    ASSERT_EQ(::chmod((dest + "/Vorn II.app").c_str(), 0755), 0);
+    ExtractArchiveTask task(zip, dest);
+    EXPECT_EQ(escalateAsNobody(task),
+              std::make_pair(true, dest + "/Vorn II.app/ not writeable, must escalate.\n"));
+}
+
+TEST_F(ExtractArchiveEscalationTest, AMissingFolderUnderAnUnwritableOneNamesTheFirstExpectedFile) {
+    std::string missing = temp / "install/new";
+    ExtractArchiveTask task(zip, missing);
+    EXPECT_EQ(escalateAsNobody(task),
+              std::make_pair(true, missing + "/Vorn II.app/ not writeable, must escalate.\n"));
+}
+
+TEST_F(ExtractArchiveEscalationTest, AWritableFolderNeedsNothing) {
+    ASSERT_EQ(::chmod(dest.c_str(), 0777), 0);
+    ExtractArchiveTask task(zip, dest);
+    EXPECT_EQ(escalateAsNobody(task), std::make_pair(false, std::string()));
+}
+
+} // namespace
