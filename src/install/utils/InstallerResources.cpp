@@ -110,8 +110,13 @@ bool InstallerResources::hasToolsPayload(int) {
     return !std::holds_alternative<std::monostate>(slotAt(TOOLS_PAYLOAD));
 }
 
+// The pages are laid out in pixels for a screen of 72 points per inch, where a point is a pixel; a
+// size in points would grow by a third on a 96 dpi screen and overflow the fixed layouts.
 QFont InstallerResources::font(int style, int size) {
-    return QFont(QString::fromLatin1(FONT_FAMILY), size, style == BOLD ? QFont::Bold : QFont::Normal);
+    QFont font(QString::fromLatin1(FONT_FAMILY));
+    font.setPixelSize(size);
+    font.setWeight(style == BOLD ? QFont::Bold : QFont::Normal);
+    return font;
 }
 
 void InstallerResources::fatalError(const std::string& kind, const std::string& name,

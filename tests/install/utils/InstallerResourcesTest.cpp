@@ -214,7 +214,7 @@ TEST(InstallerResourcesFontTest, FamilyStyleAndSizeAsAskedFor) {
                    Case{InstallerResources::PLAIN, 13, false}, Case{InstallerResources::PLAIN, 10, false}}) {
         QFont font = InstallerResources::font(c.style, c.size);
         EXPECT_EQ(font.family().toStdString(), "Lucida Grande");
-        EXPECT_EQ(font.pointSize(), c.size);
+        EXPECT_EQ(font.pixelSize(), c.size);
         EXPECT_EQ(font.bold(), c.bold) << c.style << " " << c.size;
         EXPECT_FALSE(font.italic());
     }

@@ -1,0 +1,59 @@
+#include "install/ui/SuccessPage.h"
+
+#include "install/ui/WizardHost.h"
+#include "install/utils/InstallerResources.h"
+#include "install/utils/SoundResource.h"
+
+#include <QLabel>
+#include <QMetaObject>
+
+#include <mutex>
+#include <utility>
+
+namespace install::ui {
+
+using install::utils::InstallerResources;
+
+namespace {
+
+std::mutex& playerLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::string& playerSlot() {
+    static std::string player = install::utils::SoundResource::PLAYER;
+    return player;
+}
+
+} // namespace
+
+SuccessPage::SuccessPage() : ResultPage(nullptr, 2, QStringLiteral("Install Succeeded")) {
+    // "sucessfully" is the installer's own wording.
+    addMessage(new QLabel(QStringLiteral("The software was sucessfully installed.")), 28, 0);
+}
+
+void SuccessPage::activate(WizardHost& host) {
+    host.setPageTitle(QStringLiteral("Installation completed successfully"));
+    host.setContinueText(QStringLiteral("Close"));
+    host.setContinueDefault(true);
+    // Queued, so that the sound starts once the page switch is over and whoever pressed Continue
+    // does not wait for the player to start.
+    QMetaObject::invokeMethod(this, &SuccessPage::playSuccessSound, Qt::QueuedConnection);
+}
+
+void SuccessPage::playSuccessSound() {
+    std::string player;
+    {
+        std::lock_guard guard(playerLock());
+        player = playerSlot();
+    }
+    InstallerResources::getSuccessSound().play(player);
+}
+
+void SuccessPage::setSoundPlayer(std::string player) {
+    std::lock_guard guard(playerLock());
+    playerSlot() = std::move(player);
+}
+
+} // namespace install::ui
