@@ -1,0 +1,83 @@
+#pragma once
+
+#include "install/engine/InstallTask.h"
+#include "install/ui/WizardPage.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class QLabel;
+class QProgressBar;
+
+namespace install::engine {
+class ErrorStreamForwarder;
+class InstallPlan;
+} // namespace install::engine
+
+namespace install::utils {
+class Process;
+}
+
+namespace install::ui {
+
+// The page of the step "Installation". Once shown it runs the helper on a worker thread of its own,
+// mirrors the helper's records in a title, a status line and a bar, and presses Continue itself
+// when the run has ended, towards the success page or, when the run failed, the failure page.
+// While it is shown the user can neither go back, nor continue, nor quit.
+class InstallProgressPage : public WizardPage {
+    Q_OBJECT
+public:
+    // Takes the plan's task list (building it, which may throw) and starts nothing. The destination
+    // page becomes the failure page's way back.
+    InstallProgressPage(WizardPage* destinationPage, engine::InstallPlan& plan);
+    // Waits for the worker. The frame keeps every page, so in the program this never runs while an
+    // installation does.
+    ~InstallProgressPage() override;
+
+    // Builds the widgets, forbids Continue and quitting and starts the worker.
+    void activate(WizardHost& host) override;
+    // A new failure page leading back to the destination page when the run failed, else a new
+    // success page.
+    WizardPage* nextPage() override;
+
+    // The worker's body: starts the helper, reads its records to their end and presses Continue
+    // once. Never touches a widget.
+    void run();
+
+    bool failed() const { return failed_; }
+    bool advanced() const { return advanced_; }
+    // Whether the worker has come to its end, having pressed Continue for the last time.
+    bool workerFinished() const { return workerFinished_; }
+    WizardHost* host() const { return host_; }
+    // None before activation.
+    QLabel* titleLabel() const { return titleLabel_; }
+    QLabel* statusLabel() const { return statusLabel_; }
+    QProgressBar* progressBar() const { return progressBar_; }
+
+private:
+    friend class ProgressPageAdapter;
+    // Flags only ever go from false to true, and only the worker sets them.
+    void markFailed() { failed_ = true; }
+    void markAdvanced() { advanced_ = true; }
+    // Answers whether the run ended properly, with the end record.
+    bool readHelper();
+
+    engine::TaskList taskList_;
+    WizardPage* destinationPage_;
+    WizardHost* host_ = nullptr;
+    QLabel* titleLabel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    std::atomic<bool> failed_ = false;
+    std::atomic<bool> advanced_ = false;
+    std::atomic<bool> workerFinished_ = false;
+
+    // Kept, with its streams open, for as long as the page: the forwarder reads the error stream
+    // until the helper closes it, and the worker neither waits for the helper nor stops it.
+    std::unique_ptr<utils::Process> process_;
+    std::unique_ptr<engine::ErrorStreamForwarder> forwarder_;
+    std::thread worker_;
+};
+
+} // namespace install::ui

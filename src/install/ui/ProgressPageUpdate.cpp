@@ -1,0 +1,40 @@
+#include "install/ui/ProgressPageUpdate.h"
+
+#include "install/ui/InstallProgressPage.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <utility>
+
+namespace install::ui {
+
+ProgressPageUpdate::ProgressPageUpdate(InstallProgressPage& page, int kind, std::int32_t number, QString text)
+    : page_(&page), kind_(kind), number_(number), text_(std::move(text)) {}
+
+void ProgressPageUpdate::run() const {
+    QProgressBar& bar = *page_->progressBar();
+    switch (kind_) {
+    case STATUS:
+        page_->statusLabel()->setText(text_);
+        break;
+    case TITLE:
+        page_->titleLabel()->setText(text_);
+        break;
+    case PROGRESS:
+        // An indeterminate bar (range 0 to 0) keeps any value for the moment it gets a maximum; a
+        // determinate one is held within its range, since the toolkit would drop a value beyond it.
+        bar.setValue(bar.maximum() == 0 && bar.minimum() == 0
+                         ? number_
+                         : std::clamp(number_, bar.minimum(), bar.maximum()));
+        break;
+    case TOTAL:
+        bar.setMaximum(number_);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace install::ui

@@ -1,0 +1,530 @@
+// The installation page against real processes: the built helper, a helper that cannot be started
+// and scripted helpers whose records a test chooses, each in a real wizard frame.
+#include "install/ui/InstallProgressPage.h"
+#include "install/engine/CopyFilesTask.h"
+#include "install/engine/CreateDirectoryTask.h"
+#include "install/engine/InstallPlan.h"
+#include "install/engine/LaunchHelper.h"
+#include "install/engine/ModifiedUtf8.h"
+#include "install/ui/FailurePage.h"
+#include "install/ui/ProgressPageUpdate.h"
+#include "install/ui/QtDisplay.h"
+#include "install/ui/SuccessPage.h"
+#include "install/ui/WizardPanel.h"
+#include "install/utils/ExecutablePath.h"
+#include "install/utils/SoundResource.h"
+#include "support/CaptureStderr.h"
+#include "support/TempDir.h"
+
+#include "ScriptedPage.h"
+#include "WidgetTestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using install::engine::CopyFilesTask;
+using install::engine::CreateDirectoryTask;
+using install::engine::InstallPlan;
+using install::engine::InstallType;
+using install::engine::TaskList;
+using install::ui::FailurePage;
+using install::ui::InstallProgressPage;
+using install::ui::ProgressPageUpdate;
+using install::ui::SuccessPage;
+using install::ui::WizardPage;
+using install::ui::WizardPanel;
+using testsupport::ScriptedPage;
+using testsupport::TempDir;
+
+// What the page shows: its two lines and its bar (an indeterminate bar has the range 0 to 0).
+struct Shown {
+    std::string title;
+    std::string status;
+    int minimum;
+    int maximum;
+    int value;
+
+    bool operator==(const Shown&) const = default;
+    friend void PrintTo(const Shown& shown, std::ostream* out) {
+        *out << "{\"" << shown.title << "\", \"" << shown.status << "\", " << shown.minimum << ".."
+             << shown.maximum << ", " << shown.value << "}";
+    }
+};
+
+const std::string PREPARING_TITLE = "Preparing to Install";
+const std::string PREPARING_STATUS = "Preparing";
+constexpr int UNSET = -1; // the value of a bar that has never been given one
+
+Shown shownBy(const InstallProgressPage& page) {
+    const QProgressBar& bar = *page.progressBar();
+    return {page.titleLabel()->text().toStdString(), page.statusLabel()->text().toStdString(), bar.minimum(),
+            bar.maximum(), bar.value()};
+}
+
+// The frame's controls when the worker's Continue press reaches the interface thread.
+struct Press {
+    Shown shown;
+    std::optional<QString> pageTitle;
+    bool continueEnabled;
+    bool backEnabled;
+    bool quitEnabled;
+};
+
+// Sees each queued call as the interface thread runs it: the page's updates and the frame's
+// Continue presses arrive that way.
+class TracingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    // Called before (false) and after (true) each queued call is delivered.
+    std::function<void(QObject* receiver, bool delivered)> onQueuedCall;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        const bool traced = event->type() == QEvent::MetaCall && onQueuedCall;
+        if (traced)
+            onQueuedCall(receiver, false);
+        const bool handled = QApplication::notify(receiver, event);
+        if (traced)
+            onQueuedCall(receiver, true);
+        return handled;
+    }
+};
+
+TracingApplication& application() {
+    static int argc = 1;
+    static char name[] = "vorn-progress-page-test";
+    static char* argv[] = {name, nullptr};
+    static TracingApplication instance(argc, argv);
+    return instance;
+}
+
+// Helper records as the helper writes them.
+class Records {
+public:
+    Records& text(char tag, const std::string& text) {
+        const std::string encoded = install::engine::ModifiedUtf8::encodeText(text);
+        return tag_(tag).count(encoded.size()).raw(encoded);
+    }
+    Records& number(char tag, std::int32_t n) {
+        const auto u = static_cast<std::uint32_t>(n);
+        return tag_(tag).raw({static_cast<char>(u >> 24), static_cast<char>(u >> 16),
+                              static_cast<char>(u >> 8), static_cast<char>(u)});
+    }
+    Records& tag_(char tag) { return raw(std::string(1, tag)); }
+    Records& count(size_t n) { return raw({static_cast<char>(n >> 8), static_cast<char>(n & 0xFF)}); }
+    Records& raw(const std::string& bytes) {
+        bytes_ += bytes;
+        return *this;
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+// Lines of the error output, without the frames of the traces' backtraces.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        if (line.rfind("\tat ", 0) != 0)
+            lines.push_back(line);
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+class InstallProgressPageTest : public ::testing::Test {
+protected:
+    enum class Result { None, Success, Failure, Other };
+
+    static void SetUpTestSuite() {
+        application();
+        testsupport::loadBundleResources();
+        // As the interface's start-up: the display and its application menu, whose Quit item the
+        // frame enables and disables. Kept to the process's end, like the application.
+        static auto* display = new install::ui::QtDisplay;
+        static_cast<void>(display);
+        testsupport::ensureApplicationMenu();
+    }
+
+    void SetUp() override {
+        install::utils::setExecutablePath(VORN_BUNDLE_EXECUTABLE);
+        SuccessPage::setSoundPlayer("/bin/true");
+        window = std::make_unique<QWidget>();
+        frame = new WizardPanel;
+        frame->setParent(window.get());
+        frame->setGeometry(0, 0, WizardPanel::WIDTH, WizardPanel::HEIGHT);
+        destination = new ScriptedPage(nullptr, QString("Select a Destination"));
+        destination->next = [this] {
+            page = new InstallProgressPage(destination, *plan);
+            return page;
+        };
+        application().onQueuedCall = [this](QObject* receiver, bool delivered) {
+            if (page && receiver == page && delivered)
+                updates.push_back(shownBy(*page));
+            if (page && receiver == frame && !delivered)
+                presses.push_back({shownBy(*page), frame->pageTitle(), frame->continueButton()->isEnabled(),
+                                   frame->backButton()->isEnabled(), frame->quitEnabled()});
+        };
+    }
+
+    void TearDown() override {
+        finish();
+        install::engine::setHelperCommandForTesting({});
+        SuccessPage::setSoundPlayer(install::utils::SoundResource::PLAYER);
+    }
+
+    // Puts a script in the helper's place that writes `records` on its output and `errorLine` on its
+    // error output. Like any helper it is handed the task list, which it leaves unread.
+    void useScriptedHelper(const Records& records, const std::string& errorLine = "") {
+        const std::string data = dir.write("records.bin", records.bytes());
+        std::string script = "#!/bin/sh\n";
+        if (!errorLine.empty())
+            script += "printf '%s\\n' '" + errorLine + "' >&2\n";
+        script += "cat '" + data + "'\n";
+        install::engine::setHelperCommandForTesting({"/bin/sh", dir.write("helper.sh", script)});
+    }
+
+    // Shows the destination page, presses Continue there and lets the interface thread run until
+    // the installation page's worker has ended. The error output is collected until `finish`.
+    void install(TaskList tasks = {}) {
+        plan = std::make_unique<InstallPlan>(InstallType::Upgrade, dir / "game", false);
+        plan->tasks = std::move(tasks);
+        capture.emplace();
+        frame->showPage(destination, true);
+        frame->pressContinue();
+        ASSERT_NE(page, nullptr);
+        // Nothing the worker sends has been applied yet: the interface thread has been busy here.
+        atActivation = {shownBy(*page), frame->pageTitle(), frame->continueButton()->isEnabled(),
+                        frame->backButton()->isEnabled(), frame->quitEnabled()};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!page->workerFinished() && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(page->workerFinished());
+        QCoreApplication::processEvents();
+        WizardPage* shown = frame->currentPage();
+        result = !shown                              ? Result::None
+                 : dynamic_cast<SuccessPage*>(shown) ? Result::Success
+                 : dynamic_cast<FailurePage*>(shown) ? Result::Failure
+                                                     : Result::Other;
+        resultLeadsBackToDestination = shown && shown->previousPage() == destination;
+    }
+
+    // Ends the frame with its pages, which waits for the helper's error output to end, and answers
+    // the lines of the error output since `install`.
+    std::vector<std::string> finish() {
+        // A worker still waiting for its press would wait for ever once the frame is going.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (page && !page->workerFinished() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        application().onQueuedCall = nullptr;
+        page = nullptr;
+        window.reset();
+        std::vector<std::string> lines = capture ? linesOf(capture->text()) : std::vector<std::string>{};
+        capture.reset();
+        return lines;
+    }
+
+    TempDir dir;
+    testsupport::InterfaceRecorder recorder;
+    std::unique_ptr<InstallPlan> plan;
+    std::unique_ptr<QWidget> window;
+    WizardPanel* frame = nullptr;
+    ScriptedPage* destination = nullptr;
+    InstallProgressPage* page = nullptr;
+    std::optional<testsupport::CaptureStderr> capture;
+
+    std::optional<Press> atActivation;
+    std::vector<Shown> updates;
+    std::vector<Press> presses;
+    Result result = Result::None;
+    bool resultLeadsBackToDestination = false;
+};
+
+bool isFont(const QFont& font, bool bold, int size) {
+    return font.family() == "Lucida Grande" && font.bold() == bold && font.pixelSize() == size;
+}
+
+TEST_F(InstallProgressPageTest, TheBuiltHelperInstallsASmallPlanAndTheSuccessPageFollowsItsLastUpdate) {
+    const std::string game = dir / "game";
+    // Large enough for the copy to count work units of its own: one per whole KiB of the files.
+    const std::string first(3000, 'a'), second(5000, 'b');
+    const std::string a = dir.write("cd/tags/small install", first);
+    const std::string b = dir.write("cd/tags/large install", second);
+    install({std::make_shared<CreateDirectoryTask>(game, false),
+             std::make_shared<CreateDirectoryTask>(game + "/tags", false),
+             std::make_shared<CopyFilesTask>(std::vector<std::string>{a, b}, game + "/tags")});
+
+    // Activation: the page's own widgets, and no way on, back or out.
+    ASSERT_TRUE(atActivation);
+    EXPECT_EQ(atActivation->shown, (Shown{PREPARING_TITLE, PREPARING_STATUS, 0, 0, UNSET}));
+    EXPECT_FALSE(atActivation->continueEnabled);
+    EXPECT_FALSE(atActivation->backEnabled);
+    EXPECT_FALSE(atActivation->quitEnabled);
+
+    EXPECT_EQ(testsupport::readFile(game + "/tags/small install"), first);
+    EXPECT_EQ(testsupport::readFile(game + "/tags/large install"), second);
+
+    // The lines in the order the records came, each change applied once; probe samples of the copy
+    // may add bar values, never lines.
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const Shown& shown : updates)
+        if (lines.empty() || lines.back() != std::pair(shown.title, shown.status))
+            lines.emplace_back(shown.title, shown.status);
+    const std::string copying = "Installing Vorn II from CD";
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, std::string>>{
+                         {PREPARING_TITLE, PREPARING_STATUS},
+                         {PREPARING_TITLE, "Creating directory: " + game},
+                         {PREPARING_TITLE, "Verifying..."},
+                         {PREPARING_TITLE, "Creating directory: " + game + "/tags"},
+                         {PREPARING_TITLE, "Verifying..."},
+                         {copying, "Verifying..."},
+                         {copying, "Copying file: small install"},
+                         {copying, "Copying file: large install"},
+                         {copying, "Verifying..."},
+                     }));
+    // The total comes first and stays; the count only grows, up to the total.
+    ASSERT_FALSE(updates.empty());
+    const int total = updates.front().maximum;
+    EXPECT_EQ(total, 1 + 1 + 8000 / 1024);
+    for (size_t i = 1; i < updates.size(); ++i) {
+        EXPECT_EQ(updates[i].maximum, total);
+        EXPECT_GE(updates[i].value, updates[i - 1].value);
+    }
+
+    // One press, after every update, while everything was still disabled; then the success page.
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].shown, updates.back());
+    EXPECT_EQ(presses[0].shown, (Shown{copying, "Verifying...", 0, total, total}));
+    EXPECT_FALSE(presses[0].continueEnabled);
+    EXPECT_FALSE(presses[0].backEnabled);
+    EXPECT_FALSE(presses[0].quitEnabled);
+    EXPECT_EQ(presses[0].pageTitle, "Performing Installation");
+    EXPECT_EQ(result, Result::Success);
+    EXPECT_TRUE(frame->quitEnabled());
+    EXPECT_EQ(frame->pageTitle(), "Installation completed successfully");
+    EXPECT_FALSE(page->failed());
+    EXPECT_TRUE(page->advanced());
+    EXPECT_TRUE(recorder.exits.empty());
+    EXPECT_TRUE(recorder.messages.empty());
+
+    // The debug half of each status line, in order, and nothing else.
+    EXPECT_EQ(finish(), (std::vector<std::string>{
+                            "Creating directory: " + game, "Creating directory: " + game + "/tags",
+                            "Copying file: small install", "Copying file: large install"}));
+}
+
+TEST_F(InstallProgressPageTest, ActivationPlacesTheLinesAndTheBarAndNamesThePage) {
+    useScriptedHelper(Records().tag_('$'));
+    install();
+    EXPECT_EQ(page->previousPage(), nullptr);
+    EXPECT_EQ(page->layout(), nullptr);
+    EXPECT_EQ(page->titleLabel()->geometry(), QRect(7, 110, 400, 24));
+    EXPECT_TRUE(isFont(page->titleLabel()->font(), true, 16));
+    EXPECT_EQ(page->progressBar()->geometry(), QRect(6, 146, 400, 20));
+    EXPECT_EQ(page->statusLabel()->geometry(), QRect(9, 176, 400, 20));
+    EXPECT_TRUE(isFont(page->statusLabel()->font(), false, 13));
+    EXPECT_EQ(atActivation->pageTitle, "Performing Installation");
+    EXPECT_EQ(result, Result::Success);
+    EXPECT_EQ(finish(), std::vector<std::string>{});
+}
+
+TEST_F(InstallProgressPageTest, AHelperThatCannotBeStartedLeadsStraightToTheFailurePage) {
+    const std::string missing = dir / "no-such-helper";
+    install::engine::setHelperCommandForTesting({missing});
+    install();
+
+    EXPECT_TRUE(updates.empty());
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].shown, (Shown{PREPARING_TITLE, PREPARING_STATUS, 0, 0, UNSET}));
+    EXPECT_EQ(result, Result::Failure);
+    EXPECT_TRUE(resultLeadsBackToDestination);
+    EXPECT_TRUE(page->failed());
+    EXPECT_FALSE(page->advanced());
+    EXPECT_EQ(frame->pageTitle(), "Installation had errors");
+    EXPECT_TRUE(frame->quitEnabled());
+    EXPECT_TRUE(recorder.exits.empty());
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(finish(), std::vector<std::string>{"install::utils::IoError: Cannot run program \"" + missing +
+                                                 "\": No such file or directory"});
+}
+
+// A task that cannot tell whether it needs administrator rights; the launch lets that error through.
+class UndecidedTask : public install::engine::InstallTask {
+public:
+    void execute(install::utils::FileOperationRunner&) override {}
+    bool mustEscalate() override { throw std::runtime_error("cannot tell whether to escalate"); }
+    bool verify() override { return true; }
+    std::int64_t getSize() override { return 0; }
+};
+
+TEST_F(InstallProgressPageTest, AnErrorRaisedByTheLaunchIsWrittenWithItsTraceAndLeadsToTheFailurePage) {
+    useScriptedHelper(Records().tag_('$'));
+    install({std::make_shared<UndecidedTask>()});
+    EXPECT_TRUE(updates.empty());
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(result, Result::Failure);
+    EXPECT_FALSE(page->advanced());
+    EXPECT_EQ(finish(), std::vector<std::string>{"std::runtime_error: cannot tell whether to escalate"});
+}
+
+TEST_F(InstallProgressPageTest, UpdatesOfNoKnownKindChangeNothingAndValuesStayWithinTheBar) {
+    useScriptedHelper(Records().number('M', 100).number('P', 40).tag_('$'));
+    install();
+    ASSERT_EQ(result, Result::Success);
+    const Shown after = shownBy(*page);
+    ASSERT_EQ(after, (Shown{PREPARING_TITLE, PREPARING_STATUS, 0, 100, 40}));
+    for (int kind : {0, 5, -1})
+        ProgressPageUpdate(*page, kind, 7, "ignored").run();
+    EXPECT_EQ(shownBy(*page), after);
+    ProgressPageUpdate(*page, ProgressPageUpdate::PROGRESS, 250, {}).run();
+    EXPECT_EQ(page->progressBar()->value(), 100);
+    ProgressPageUpdate(*page, ProgressPageUpdate::PROGRESS, -3, {}).run();
+    EXPECT_EQ(page->progressBar()->value(), 0);
+}
+
+// A scripted run: the records the helper writes, and what the interface must make of them.
+struct ScriptedRun {
+    std::string name;
+    Records records;
+    // A line the helper writes to its own error output, which reaches the interface's error output
+    // at some moment of the run.
+    std::string helperErrorLine;
+    bool succeeds;
+    // The interface's own lines (trace frames left out), in order.
+    std::vector<std::string> errors;
+    // What the page shows when the Continue press arrives.
+    Shown atPress;
+    // Whether the end record's own press moved the wizard on.
+    bool advanced;
+
+    friend void PrintTo(const ScriptedRun& run, std::ostream* out) { *out << run.name; }
+};
+
+class ScriptedHelperTest : public InstallProgressPageTest,
+                           public ::testing::WithParamInterface<ScriptedRun> {};
+
+TEST_P(ScriptedHelperTest, RecordsDecideTheLinesTheErrorOutputAndTheResultPage) {
+    const ScriptedRun& run = GetParam();
+    useScriptedHelper(run.records, run.helperErrorLine);
+    install();
+
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].shown, run.atPress);
+    EXPECT_FALSE(presses[0].continueEnabled);
+    EXPECT_FALSE(presses[0].quitEnabled);
+    EXPECT_EQ(result, run.succeeds ? Result::Success : Result::Failure);
+    EXPECT_EQ(page->failed(), !run.succeeds);
+    EXPECT_EQ(page->advanced(), run.advanced);
+    EXPECT_EQ(resultLeadsBackToDestination, !run.succeeds);
+    EXPECT_TRUE(recorder.exits.empty());
+
+    std::vector<std::string> lines = finish();
+    if (!run.helperErrorLine.empty()) {
+        auto forwarded = std::find(lines.begin(), lines.end(), run.helperErrorLine);
+        ASSERT_NE(forwarded, lines.end());
+        lines.erase(forwarded);
+    }
+    EXPECT_EQ(lines, run.errors);
+}
+
+const std::string END_OF_STREAM = "install::utils::EndOfStreamError: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    InstallProgressPage, ScriptedHelperTest,
+    ::testing::Values(ScriptedRun{"FailureRecordThenMoreRecordsThenTheEnd",
+                                  Records()
+                                      .number('M', 400)
+                                      .text('D', "Extracting files")
+                                      .tag_('F')
+                                      .text('T', "Installing 1.8.0 Update")
+                                      .text('D', "after the failure")
+                                      .number('P', 100)
+                                      .tag_('F')
+                                      .tag_('$'),
+                                  "helper: a line of its own",
+                                  false,
+                                  {"FAILED!", "FAILED!"},
+                                  {"Installing 1.8.0 Update", "after the failure", 0, 400, 100},
+                                  true},
+                      ScriptedRun{"OutputEndsBetweenRecordsWithoutTheEnd",
+                                  Records().number('M', 10).text('D', "Extracting files").number('P', 3),
+                                  "helper: stopped early",
+                                  false,
+                                  {END_OF_STREAM + "End of stream before the end record"},
+                                  {PREPARING_TITLE, "Extracting files", 0, 10, 3},
+                                  false},
+                      ScriptedRun{"OutputEndsInsideAText",
+                                  Records().number('M', 10).tag_('D').count(20).raw("abcd"),
+                                  "",
+                                  false,
+                                  {END_OF_STREAM + "End of stream inside a 'D' record"},
+                                  {PREPARING_TITLE, PREPARING_STATUS, 0, 10, UNSET},
+                                  false},
+                      ScriptedRun{"TagByte0x41",
+                                  Records().number('M', 5).raw("\x41").text('D', "never read").tag_('$'),
+                                  "",
+                                  false,
+                                  {"Invalid byte received: 65", "FAILED!"},
+                                  {PREPARING_TITLE, PREPARING_STATUS, 0, 5, UNSET},
+                                  false},
+                      ScriptedRun{"TagByte0xC8",
+                                  Records().text('D', "before it").raw("\xC8").number('M', 5).tag_('$'),
+                                  "",
+                                  false,
+                                  {"Invalid byte received: -56", "FAILED!"},
+                                  {PREPARING_TITLE, "before it", 0, 0, UNSET},
+                                  false},
+                      ScriptedRun{"DebugRecordsWithAnEmptyText",
+                                  Records()
+                                      .text('G', "")
+                                      .text('G', "  spaced  out ")
+                                      .text('G', "")
+                                      .text('G', "Verify failed on \xC3\xA9t\xC3\xA9")
+                                      .number('M', 1)
+                                      .number('P', 1)
+                                      .tag_('$'),
+                                  "",
+                                  true,
+                                  {"", "  spaced  out ", "", "Verify failed on \xC3\xA9t\xC3\xA9"},
+                                  {PREPARING_TITLE, PREPARING_STATUS, 0, 1, 1},
+                                  true}),
+    [](const ::testing::TestParamInfo<ScriptedRun>& info) { return info.param.name; });
+
+TEST_F(InstallProgressPageTest, TheBarIsIndeterminateUntilTheFirstTotalAndEachTotalSetsANewMaximum) {
+    useScriptedHelper(
+        Records().number('P', 50).number('P', 60).number('M', 400).number('P', 100).number('M', 800).tag_(
+            '$'));
+    install();
+    EXPECT_EQ(updates, (std::vector<Shown>{{PREPARING_TITLE, PREPARING_STATUS, 0, 0, 50},
+                                           {PREPARING_TITLE, PREPARING_STATUS, 0, 0, 60},
+                                           {PREPARING_TITLE, PREPARING_STATUS, 0, 400, 60},
+                                           {PREPARING_TITLE, PREPARING_STATUS, 0, 400, 100},
+                                           {PREPARING_TITLE, PREPARING_STATUS, 0, 800, 100}}));
+    EXPECT_EQ(result, Result::Success);
+}
+
+} // namespace
