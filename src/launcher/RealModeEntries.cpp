@@ -1,5 +1,6 @@
 #include "launcher/RealModeEntries.h"
 
+#include "install/engine/HelperMain.h"
 #include "install/utils/ErrorTrace.h"
 
 #include <cstdlib>
@@ -15,7 +16,7 @@ namespace {
 
 ModeEntries realModeEntries() {
     return ModeEntries{
-        [] { notBuiltYet("Helper"); },
+        [] { install::engine::helperMain(); },
         [](const std::vector<std::string>&) { notBuiltYet("Interface"); },
     };
 }

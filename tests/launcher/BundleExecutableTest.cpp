@@ -1,40 +1,50 @@
 #include "install/utils/ChildProcess.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using install::utils::ChildProcess;
 
 namespace {
 
-std::string errorOutputOf(ChildProcess& process) {
+std::string readAll(install::utils::InputStream& stream) {
     std::string text;
     std::uint8_t buffer[4096];
-    while (size_t n = process.getErrorStream().read(buffer, sizeof buffer))
+    while (size_t n = stream.read(buffer, sizeof buffer))
         text.append(reinterpret_cast<const char*>(buffer), n);
     return text;
 }
 
+struct BundleRun {
+    std::string output;
+    int status;
+};
+
+BundleRun runBundle(const std::vector<std::string>& arguments, const std::string& input) {
+    std::vector<std::string> command = {VORN_BUNDLE_EXECUTABLE};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    auto process = ChildProcess::start(command);
+    process->getOutputStream().write(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    process->getOutputStream().close();
+    std::string output = readAll(process->getInputStream());
+    readAll(process->getErrorStream());
+    return {output, process->waitFor()};
+}
+
 } // namespace
 
-// The built executable chooses its mode from argument 1; until the modes exist each says so.
-TEST(BundleExecutable, ChoosesTheModeFromItsFirstArgument) {
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
-        {{"-helper"}, "Helper mode is not built yet.\n"},
-        {{}, "Interface mode is not built yet.\n"},
-        {{"-Helper", "-helper"}, "Interface mode is not built yet.\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        std::vector<std::string> command = {VORN_BUNDLE_EXECUTABLE};
-        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
-        auto process = ChildProcess::start(command);
-        process->getOutputStream().close();
-        EXPECT_EQ(errorOutputOf(*process), c.message);
-        EXPECT_EQ(process->waitFor(), 255);
-    }
+// Exactly "-helper" as argument 1 makes the built executable a helper: it reads one task list from its
+// input and answers with records.
+TEST(BundleExecutable, HelperModeRunsTheTaskListItReads) {
+    BundleRun run = runBundle({"-helper", "ignored"}, "a(0 List 0)");
+    EXPECT_EQ(run.output, std::string("M\0\0\0\0$", 6));
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(BundleExecutable, HelperModeWithoutATaskListEndsWith255AndNoRecord) {
+    BundleRun run = runBundle({"-helper"}, "");
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.status, 255);
 }

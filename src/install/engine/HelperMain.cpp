@@ -1,0 +1,42 @@
+#include "install/engine/HelperMain.h"
+
+#include "install/engine/InstallHelper.h"
+#include "install/engine/TaskListReader.h"
+#include "install/utils/ErrorTrace.h"
+#include "install/utils/FdStreams.h"
+#include "install/utils/InstallerResources.h"
+#include "install/utils/NativeServices.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <unistd.h>
+
+namespace install::engine {
+
+int runHelper(utils::InputStream& input, utils::OutputStream& output) {
+    try {
+        utils::NativeServices::initialise(utils::InstallerResources::NATIVE_LIBRARY);
+        TaskList tasks = TaskListReader().read(input);
+        InstallHelper helper(std::move(tasks), output);
+        helper.run();
+        return 0;
+    } catch (const std::exception& error) {
+        utils::writeTrace(error);
+    } catch (...) {
+        utils::writeUnknownTrace();
+    }
+    return 255;
+}
+
+void helperMain() {
+    // The records go to the interface through a pipe; should it go away, a write must fail rather
+    // than end the helper unseen.
+    std::signal(SIGPIPE, SIG_IGN);
+    utils::FdInputStream input(STDIN_FILENO, false);
+    utils::FdOutputStream output(STDOUT_FILENO);
+    if (runHelper(input, output) != 0)
+        std::_Exit(255);
+}
+
+} // namespace install::engine
