@@ -113,6 +113,13 @@ bool InstallerResources::hasToolsPayload(int) {
 // The pages are laid out in pixels for a screen of 72 points per inch, where a point is a pixel; a
 // size in points would grow by a third on a 96 dpi screen and overflow the fixed layouts.
 QFont InstallerResources::font(int style, int size) {
+    // Where the Mac face is not installed, a face of similar width keeps the fixed layouts' texts
+    // inside their rectangles; Qt's default substitute is much wider.
+    static const bool substituted = [] {
+        QFont::insertSubstitution(QString::fromLatin1(FONT_FAMILY), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    (void)substituted;
     QFont font(QString::fromLatin1(FONT_FAMILY));
     font.setPixelSize(size);
     font.setWeight(style == BOLD ? QFont::Bold : QFont::Normal);
