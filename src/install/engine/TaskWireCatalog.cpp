@@ -5,6 +5,7 @@
 #include "install/engine/CreateDirectoryTask.h"
 #include "install/engine/DeleteFilesTask.h"
 #include "install/engine/SetOwnerAndModeTask.h"
+#include "install/engine/UnpackPayloadTask.h"
 
 namespace install::engine {
 
@@ -13,6 +14,7 @@ void registerTaskWireForms(TaskWireRegistry& registry) {
     registry.add(CreateDirectoryTask::wireForm());
     registry.add(DeleteFilesTask::wireForm());
     registry.add(SetOwnerAndModeTask::wireForm());
+    registry.add(UnpackPayloadTask::wireForm());
 }
 
 } // namespace install::engine

@@ -1,0 +1,254 @@
+#include "install/engine/UnpackPayloadTask.h"
+
+#include "install/engine/DeleteFilesTask.h"
+#include "install/engine/ExtractArchiveTask.h"
+#include "install/engine/LzmaAloneDecoder.h"
+#include "install/engine/SetOwnerAndModeTask.h"
+#include "install/engine/TemporaryZipFile.h"
+#include "install/engine/UnpackProgress.h"
+#include "install/utils/ErrorTrace.h"
+#include "install/utils/FdStreams.h"
+#include "install/utils/IoError.h"
+#include "install/utils/PathContainment.h"
+#include "install/utils/PathUtils.h"
+#include "install/utils/PayloadArchive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+#include <typeindex>
+#include <utility>
+
+namespace install::engine {
+
+using utils::PathUtils;
+
+namespace {
+
+// Folders the writability walk has entered, by device and inode.
+using EnteredFolders = std::set<std::pair<dev_t, ino_t>>;
+
+// The walk follows symbolic links, as the writability test itself does, and any local user may
+// have placed links in an existing installation, since its tree has mode 777: a link that leads
+// back to a folder above it would send the walk round without end. So each folder is entered once.
+// A folder met again adds nothing: its entries have been walked already, or are being walked by a
+// caller further up, which answers for them.
+bool isTreeWritable(InstallTask& task, const std::string& path, EnteredFolders& entered) {
+    if (!PathUtils::isWritable(path))
+        return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return true;
+    if (!entered.insert({st.st_dev, st.st_ino}).second)
+        return true;
+    for (const auto& name : PathUtils::list(path)) {
+        std::string entry = PathUtils::join(path, name);
+        if (!isTreeWritable(task, entry, entered)) {
+            task.debug(entry + " not writeable, must escalate.");
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+int openPayload(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw utils::IoError(path + ": " + std::strerror(errno));
+    return fd;
+}
+
+// Closes the temporary zip on every way out; only a close on the way to success is checked, since
+// a full disk may show only there.
+class ZipDescriptor {
+public:
+    explicit ZipDescriptor(int fd) : fd_(fd) {}
+    ~ZipDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ZipDescriptor(const ZipDescriptor&) = delete;
+    ZipDescriptor& operator=(const ZipDescriptor&) = delete;
+
+    int fd() const { return fd_; }
+    void close(const std::string& path) {
+        int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0)
+            throw utils::IoError(path + ": cannot close the temporary zip: " + std::strerror(errno));
+    }
+
+private:
+    int fd_;
+};
+
+// Makes the decoded count answer none again once the decoder is gone, whichever way decoding ends.
+class DecodedCountScope {
+public:
+    explicit DecodedCountScope(std::atomic<std::int64_t>& decoded) : decoded_(decoded) {}
+    ~DecodedCountScope() { decoded_.store(-1, std::memory_order_relaxed); }
+    DecodedCountScope(const DecodedCountScope&) = delete;
+    DecodedCountScope& operator=(const DecodedCountScope&) = delete;
+
+private:
+    std::atomic<std::int64_t>& decoded_;
+};
+
+} // namespace
+
+UnpackPayloadTask::UnpackPayloadTask(std::string payloadPath, std::string destDir, std::string owner,
+                                     std::string mode)
+    : payloadPath_(std::move(payloadPath)), destDir_(std::move(destDir)), owner_(std::move(owner)),
+      mode_(std::move(mode)) {
+    unpackedSize_ = utils::PayloadArchive(payloadPath_).getUnpackedSize();
+}
+
+UnpackPayloadTask::UnpackPayloadTask(FromWire, std::string payloadPath, std::string destDir,
+                                     std::optional<std::string> tempZipPath, std::string owner,
+                                     std::string mode, std::int64_t unpackedSize)
+    : payloadPath_(std::move(payloadPath)), destDir_(std::move(destDir)),
+      tempZipPath_(std::move(tempZipPath)), owner_(std::move(owner)), mode_(std::move(mode)),
+      unpackedSize_(unpackedSize) {}
+
+UnpackPayloadTask::~UnpackPayloadTask() = default;
+
+std::unique_ptr<WorkItem> UnpackPayloadTask::createWorkItem(ProgressListener& listener) {
+    return std::make_unique<UnpackProgress>(*this, listener, unpackedSize_);
+}
+
+std::optional<std::int64_t> UnpackPayloadTask::decodedBytes() const {
+    std::int64_t decoded = decoded_.load(std::memory_order_relaxed);
+    if (decoded < 0)
+        return std::nullopt;
+    return decoded;
+}
+
+void UnpackPayloadTask::execute(utils::FileOperationRunner& runner) {
+    message("Extracting files");
+    std::string zip = decodeToTemporaryZip();
+
+    // The tasks made here have no listener: their lines go to the error output.
+    extractTask_ = std::make_unique<ExtractArchiveTask>(zip, destDir_);
+    extractTask_->execute(runner);
+
+    message("Changing file permissions");
+    setOwnerAndMode(runner);
+
+    message("Cleaning Up");
+    DeleteFilesTask({zip}).execute(runner);
+}
+
+const std::string& UnpackPayloadTask::temporaryZip() {
+    if (!tempZipPath_ || !TemporaryZipFile::isOwnFile(*tempZipPath_))
+        tempZipPath_ = TemporaryZipFile::create(payloadPath_);
+    return *tempZipPath_;
+}
+
+std::string UnpackPayloadTask::decodeToTemporaryZip() {
+    try {
+        const std::string zip = temporaryZip();
+        DecodedCountScope counting(decoded_);
+        LzmaAloneDecoder decoder(&decoded_);
+        ZipDescriptor zipFile(TemporaryZipFile::openForWriting(zip));
+        utils::FdOutputStream out(zipFile.fd(), false);
+        utils::FdInputStream in(openPayload(payloadPath_));
+        decoder.decode(in, out);
+        in.close();
+        zipFile.close(zip);
+        return zip;
+    } catch (const std::exception& error) {
+        // The temporary zip stays: what was decoded of it may tell what went wrong.
+        utils::writeTrace(error);
+        throw;
+    }
+}
+
+void UnpackPayloadTask::setOwnerAndMode(utils::FileOperationRunner& runner) {
+    ownerTasks_.clear();
+    for (const auto& file : extractTask_->expectedFiles()) {
+        // Owner and mode are given as root, in a tree where any local user may have put links: only
+        // what really lies inside the install folder is touched. Looked at just before each change,
+        // so that the window for swapping a link in stays as small as it can be.
+        if (!utils::PathContainment::liesInside(file.path(), destDir_)) {
+            utils::writeErrorLine("Not changing owner and mode of " + file.path() +
+                                  ": it does not resolve to a path inside " + destDir_);
+            continue;
+        }
+        ownerTasks_.push_back(std::make_unique<SetOwnerAndModeTask>(file.file(), owner_, mode_));
+        ownerTasks_.back()->execute(runner);
+    }
+}
+
+bool UnpackPayloadTask::mustEscalate() {
+    std::string folder = withoutTrailingSlashes(destDir_);
+    if (!PathUtils::exists(folder))
+        return !PathUtils::isWritable(PathUtils::parent(folder));
+    EnteredFolders entered;
+    return !isTreeWritable(*this, folder, entered);
+}
+
+bool UnpackPayloadTask::verify() {
+    if (!extractTask_)
+        return false;
+    bool verified = extractTask_->verify();
+    for (const auto& task : ownerTasks_)
+        verified = task->verify() && verified;
+    return verified;
+}
+
+std::int64_t UnpackPayloadTask::getSize() {
+    if (unpackedSize_ == -1) {
+        try {
+            unpackedSize_ = utils::PayloadArchive(payloadPath_).getUnpackedSize();
+        } catch (const utils::IoError& error) {
+            utils::writeTrace(error);
+        }
+    }
+    return unpackedSize_;
+}
+
+TaskWireForm UnpackPayloadTask::wireForm() {
+    return TaskWireForm{
+        std::type_index(typeid(UnpackPayloadTask)),
+        "UnpackPayloadTask",
+        {{"payloadPath", WireForm::Text},
+         {"destDir", WireForm::File},
+         {"tempZipPath", WireForm::OptionalText},
+         {"extractTask", WireForm::Nothing},
+         {"ownerTasks", WireForm::Nothing},
+         {"owner", WireForm::Text},
+         {"mode", WireForm::Text},
+         {"unpackedSize", WireForm::Int64}},
+        [](const InstallTask& task) {
+            const auto& unpack = dynamic_cast<const UnpackPayloadTask&>(task);
+            return std::vector<WireField>{WireField::textValue(unpack.payloadPath_),
+                                          WireField::file(unpack.destDir_),
+                                          WireField::optionalText(unpack.tempZipPath_),
+                                          WireField::nothing(),
+                                          WireField::nothing(),
+                                          WireField::textValue(unpack.owner_),
+                                          WireField::textValue(unpack.mode_),
+                                          WireField::int64(unpack.unpackedSize_)};
+        },
+        [](std::vector<WireField>&& fields) -> std::shared_ptr<InstallTask> {
+            if (fields.size() != 8 || !fields[0].text || !fields[1].text || !fields[5].text ||
+                !fields[6].text)
+                throw std::invalid_argument("UnpackPayloadTask: unexpected fields");
+            return std::shared_ptr<UnpackPayloadTask>(new UnpackPayloadTask(
+                FromWire{}, std::move(*fields[0].text), std::move(*fields[1].text), std::move(fields[2].text),
+                std::move(*fields[5].text), std::move(*fields[6].text), fields[7].number));
+        },
+    };
+}
+
+} // namespace install::engine
