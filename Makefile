@@ -25,7 +25,9 @@ run: bootstrap build
 test: bootstrap build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# The large payload the unpacking and installation figures share is made once, outside the normal build.
 bench: bootstrap build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_payload
 	bench/run $(BUILD_DIR)
 
 fuzz: bootstrap

@@ -1,23 +1,20 @@
 #include "launcher/RealModeEntries.h"
 
 #include "install/engine/HelperMain.h"
-#include "install/utils/ErrorTrace.h"
-
-#include <cstdlib>
+#include "install/ui/FatalErrorBox.h"
+#include "install/ui/InstallerUI.h"
+#include "install/utils/InstallerResources.h"
 
 namespace launcher {
-
-namespace {
-[[noreturn]] void notBuiltYet(const char* mode) {
-    install::utils::writeErrorLine(std::string(mode) + " mode is not built yet.");
-    std::exit(255);
-}
-} // namespace
 
 ModeEntries realModeEntries() {
     return ModeEntries{
         [] { install::engine::helperMain(); },
-        [](const std::vector<std::string>&) { notBuiltYet("Interface"); },
+        [](const std::vector<std::string>&) {
+            // Before anything can fail to load, so that the user sees why the installer goes away.
+            install::utils::InstallerResources::setFatalErrorHook(install::ui::FatalErrorBox::show);
+            install::ui::InstallerUI::start();
+        },
     };
 }
 

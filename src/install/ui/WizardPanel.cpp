@@ -1,5 +1,6 @@
 #include "install/ui/WizardPanel.h"
 
+#include "install/ui/AboutWindow.h"
 #include "install/ui/ModalMessage.h"
 #include "install/ui/PageArea.h"
 #include "install/ui/PressContinueTask.h"
@@ -212,6 +213,17 @@ void WizardPanel::paint(QPainter& painter) {
         painter.drawText(15, 9 + 25 * i, stepNames_[i]);
     }
     painter.translate(-23, -63);
+}
+
+bool WizardPanel::handleAboutEvent() {
+    AboutWindow& about = AboutWindow::getInstance();
+    if (about.isMinimized())
+        about.showNormal();
+    else
+        about.show();
+    about.raise();
+    about.activateWindow();
+    return true;
 }
 
 void WizardPanel::setContinueText(const QString& text) {

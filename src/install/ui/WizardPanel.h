@@ -54,6 +54,10 @@ public:
     // Shown by the first paint instead of the frame's own drawing, which follows straight after.
     void setFirstFrameImage(const QImage& image) { firstFrameImage_ = image; }
 
+    // The application menu's About item: shows the About window (made on first use) in front of the
+    // others. Always answers yes.
+    bool handleAboutEvent();
+
     bool quitEnabled() const { return quitEnabled_; }
     WizardPage* currentPage() const { return currentPage_; }
     int stepIndex() const { return stepIndex_; }

@@ -12,6 +12,18 @@ std::size_t alignUp(std::size_t value, std::size_t alignment) {
     return (value + alignment - 1) / alignment * alignment;
 }
 
+// The record kept under `key`, or null.
+template <typename Map>
+const typename Map::mapped_type* recordOf(const Map& map, const typename Map::key_type& key) {
+    auto found = map.find(key);
+    return found == map.end() ? nullptr : &found->second;
+}
+
+template <typename Record>
+std::optional<Record> copyOf(const Record* record) {
+    return record ? std::optional<Record>(*record) : std::nullopt;
+}
+
 } // namespace
 
 RuntimeRegistry& RuntimeRegistry::instance() {
@@ -97,51 +109,42 @@ void RuntimeRegistry::registerClass(Class cls) {
 
 std::optional<RuntimeRegistry::ClassRecord> RuntimeRegistry::classRecord(Class cls) {
     std::lock_guard guard(lock_);
-    auto found = classes_.find(cls);
-    if (found == classes_.end())
-        return std::nullopt;
-    return found->second;
+    return copyOf(recordOf(classes_, cls));
 }
 
 std::optional<RuntimeRegistry::IvarRecord> RuntimeRegistry::ivarRecord(Ivar ivar) {
     std::lock_guard guard(lock_);
-    auto found = ivars_.find(ivar);
-    if (found == ivars_.end())
-        return std::nullopt;
-    return found->second;
+    return copyOf(recordOf(ivars_, ivar));
 }
 
 std::optional<RuntimeRegistry::MethodRecord> RuntimeRegistry::methodRecord(Method method) {
     std::lock_guard guard(lock_);
-    auto found = methods_.find(method);
-    if (found == methods_.end())
-        return std::nullopt;
-    return found->second;
+    return copyOf(recordOf(methods_, method));
 }
 
 // Records of classes, variables and methods are never erased, so their strings stay where they are.
 const char* RuntimeRegistry::className(Class cls) {
     std::lock_guard guard(lock_);
-    auto found = classes_.find(cls);
-    return found == classes_.end() ? nullptr : found->second.name.c_str();
+    auto* record = recordOf(classes_, cls);
+    return record ? record->name.c_str() : nullptr;
 }
 
 const char* RuntimeRegistry::ivarName(Ivar ivar) {
     std::lock_guard guard(lock_);
-    auto found = ivars_.find(ivar);
-    return found == ivars_.end() ? nullptr : found->second.name.c_str();
+    auto* record = recordOf(ivars_, ivar);
+    return record ? record->name.c_str() : nullptr;
 }
 
 const char* RuntimeRegistry::ivarTypes(Ivar ivar) {
     std::lock_guard guard(lock_);
-    auto found = ivars_.find(ivar);
-    return found == ivars_.end() ? nullptr : found->second.types.c_str();
+    auto* record = recordOf(ivars_, ivar);
+    return record ? record->types.c_str() : nullptr;
 }
 
 const char* RuntimeRegistry::methodTypes(Method method) {
     std::lock_guard guard(lock_);
-    auto found = methods_.find(method);
-    return found == methods_.end() ? nullptr : found->second.types.c_str();
+    auto* record = recordOf(methods_, method);
+    return record ? record->types.c_str() : nullptr;
 }
 
 Ivar RuntimeRegistry::findIvar(Class cls, const std::string& name) {

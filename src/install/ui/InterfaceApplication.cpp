@@ -1,0 +1,41 @@
+#include "install/ui/InterfaceApplication.h"
+
+#include "install/utils/ErrorTrace.h"
+#include "platform/toolkit/ToolkitError.h"
+
+namespace install::ui {
+
+namespace {
+
+// The toolkit keeps both for the life of the application object, which may outlive the call that
+// made it.
+int argumentCount = 1;
+char programName[] = "Vorn II Installer";
+char* programArguments[] = {programName, nullptr};
+
+} // namespace
+
+InterfaceApplication::InterfaceApplication() : QApplication(argumentCount, programArguments) {
+    setApplicationName(QString::fromLatin1(APPLICATION_NAME));
+    // Hidden and closed windows never end the program: the wizard, the main window's close
+    // listener and the application menu's Quit do.
+    setQuitOnLastWindowClosed(false);
+}
+
+InterfaceApplication::~InterfaceApplication() = default;
+
+bool InterfaceApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const platform::toolkit::ToolkitError& error) {
+        if (error.code() == platform::toolkit::ToolkitError::ERROR_DEVICE_DISPOSED)
+            quit();
+    } catch (const std::exception& error) {
+        utils::writeTrace(error);
+    } catch (...) {
+        utils::writeUnknownTrace();
+    }
+    return false;
+}
+
+} // namespace install::ui

@@ -1,0 +1,27 @@
+#include "install/ui/WindowItemListener.h"
+
+#include "install/ui/FrameWindow.h"
+#include "install/ui/InstallerUI.h"
+
+#include <QAction>
+
+namespace install::ui {
+
+WindowItemListener::WindowItemListener(bool forAbout, QAction& item)
+    : QObject(&item), forAbout_(forAbout), item_(&item) {
+    connect(&item, &QAction::triggered, this, &WindowItemListener::actionPerformed);
+}
+
+void WindowItemListener::actionPerformed() {
+    FrameWindow* mainFrame = InstallerUI::getMainFrame();
+    if (mainFrame && (forAbout_ || mainFrame->isMinimized())) {
+        if (mainFrame->isMinimized())
+            mainFrame->showNormal();
+        mainFrame->raise();
+        mainFrame->activateWindow();
+    }
+    if (item_)
+        item_->setChecked(!forAbout_);
+}
+
+} // namespace install::ui

@@ -1,0 +1,391 @@
+// The real bundle on an X server of the test's own, driven with real input events through each
+// installation type into temporary folders, with the helper as its own child process. Every page
+// of the runs is saved under the build's "screenshots" folder for a person to look at.
+#include "install/engine/GameCdLocator.h"
+#include "install/engine/InstallPlan.h"
+#include "install/engine/ProcessorArchitecture.h"
+#include "install/engine/ZipDirectory.h"
+#include "support/TempDir.h"
+
+#include "DesktopDriver.h"
+#include "InstallFixtures.h"
+#include "InstallerProcess.h"
+#include "WizardScreen.h"
+#include "XvfbServer.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+namespace fs = std::filesystem;
+
+using install::engine::InstallPlan;
+using testsupport::DesktopDriver;
+using testsupport::InstallerProcess;
+using testsupport::TempDir;
+using testsupport::WizardScreen;
+using testsupport::XvfbServer;
+
+namespace {
+
+constexpr int INTRODUCTION = 0;
+constexpr int INSTALLATION_TYPE = 1;
+constexpr int DESTINATION = 2;
+constexpr int SUMMARY = 4;
+
+const fs::path BUNDLE = fs::path(VORN_BUNDLE_EXECUTABLE).parent_path().parent_path().parent_path();
+const std::string DEMO_CD = std::string(VORN_BINARY_DIR) + "/demo/Vorn II CD";
+const std::string SCREENSHOTS = std::string(VORN_BINARY_DIR) + "/screenshots";
+
+// The files a payload promises, read from the zip it unpacks to with the system's own decoder.
+std::vector<install::engine::ZipDirectory::Entry> payloadEntries(const fs::path& payload) {
+    TempDir scratch;
+    const std::string zip = scratch / "payload.zip";
+    toolstest::ChildResult decoded =
+        toolstest::runChild({"/usr/bin/xz", "--format=lzma", "--decompress", "--stdout", payload}, zip);
+    if (decoded.status != 0)
+        throw std::runtime_error("xz cannot decode " + payload.string() + ": " + decoded.output);
+    auto entries = install::engine::ZipDirectory::read(zip);
+    if (!entries)
+        throw std::runtime_error(payload.string() + " holds no zip");
+    std::vector<install::engine::ZipDirectory::Entry> kept;
+    for (auto& entry : *entries)
+        if (entry.name.rfind("__MACOSX/", 0) != 0)
+            kept.push_back(entry);
+    return kept;
+}
+
+// What of the payload is missing from the folder or differs in size, one line each.
+std::string missingFrom(const fs::path& folder, const fs::path& payload) {
+    std::string missing;
+    for (const auto& entry : payloadEntries(payload)) {
+        const fs::path path = folder / entry.name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            missing += entry.name + ": missing\n";
+        else if (entry.name.back() == '/'
+                     ? !S_ISDIR(info.st_mode)
+                     : S_ISREG(info.st_mode) && std::uint64_t(info.st_size) != entry.size)
+            missing += entry.name + ": of another size or kind\n";
+    }
+    return missing;
+}
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class InstallerEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        xvfb = new XvfbServer;
+        ::setenv("DISPLAY", xvfb->display().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "vorn-end-to-end";
+        static char* argv[] = {name, nullptr};
+        application = new QGuiApplication(argc, argv);
+        fs::create_directories(SCREENSHOTS);
+    }
+    static void TearDownTestSuite() {
+        delete application;
+        application = nullptr;
+        delete xvfb;
+        xvfb = nullptr;
+    }
+
+    void SetUp() override {
+        home = dir.mkdir("home");
+        runtimeFolder = dir.mkdir("runtime");
+        ::chmod(runtimeFolder.c_str(), 0700);
+    }
+
+    // Starts the bundle's executable; `run` names the screenshots of this run.
+    void start(const fs::path& bundle, const std::string& run) {
+        runName = run;
+        shot = 0;
+        screen = std::make_unique<WizardScreen>(bundle / "Contents/Resources");
+        installer =
+            std::make_unique<InstallerProcess>(bundle / "Contents/MacOS/Vorn II Installer", xvfb->display(),
+                                               home, runtimeFolder, dir / "installer.log");
+    }
+
+    void snap(const std::string& page, const std::optional<QRect>& dialog = std::nullopt) {
+        const QString file = QStringLiteral("%1/%2-%3-%4.png")
+                                 .arg(QString::fromStdString(SCREENSHOTS), QString::fromStdString(runName))
+                                 .arg(++shot, 2, 10, QLatin1Char('0'))
+                                 .arg(QString::fromStdString(page));
+        screen->windowShot(DesktopDriver::screenshot(), dialog).save(file);
+    }
+
+    bool stepShown(int step) {
+        return DesktopDriver::waitUntil(
+            [&] { return screen->shownStep(DesktopDriver::screenshot()) == step; }, 30);
+    }
+
+    bool pageShows(const std::string& picture, int seconds) {
+        const QImage image(QString::fromStdString(BUNDLE / "Contents/Resources" / picture));
+        return DesktopDriver::waitUntil([&] { return screen->pageShows(DesktopDriver::screenshot(), image); },
+                                        seconds);
+    }
+
+    // Waits for a window other than the main one and those seen before to take the keyboard focus.
+    std::optional<DesktopDriver::WindowId> dialogTakesFocus() {
+        std::optional<DesktopDriver::WindowId> dialog;
+        DesktopDriver::waitUntil(
+            [&] {
+                auto focused = DesktopDriver::focusedWindow();
+                if (!focused || *focused == screen->window() || dialogsSeen.count(*focused) ||
+                    !DesktopDriver::geometryOf(*focused))
+                    return false;
+                dialog = focused;
+                return true;
+            },
+            20);
+        if (dialog)
+            dialogsSeen.insert(*dialog);
+        return dialog;
+    }
+
+    // Waits for a window other than the main one and those seen before to come up, whether or not it
+    // takes the focus: a menu grabs the keyboard instead.
+    std::optional<DesktopDriver::WindowId> popupAppears() {
+        std::optional<DesktopDriver::WindowId> popup;
+        DesktopDriver::waitUntil(
+            [&] {
+                for (auto window : DesktopDriver::visibleWindows())
+                    if (window != screen->window() && !dialogsSeen.count(window) &&
+                        DesktopDriver::geometryOf(window)) {
+                        popup = window;
+                        return true;
+                    }
+                return false;
+            },
+            20);
+        if (popup)
+            dialogsSeen.insert(*popup);
+        return popup;
+    }
+
+    // Waits for `dialog` to go, then gives the main window the focus back as a window manager would.
+    bool dialogGoes(DesktopDriver::WindowId dialog) {
+        if (!DesktopDriver::waitUntil([&] { return !DesktopDriver::isVisible(dialog); }, 20))
+            return false;
+        DesktopDriver::focus(screen->window());
+        return DesktopDriver::waitUntil([&] { return DesktopDriver::focusedWindow() == screen->window(); },
+                                        20);
+    }
+
+    // Answers the folder panel that has just been asked for with `folder`.
+    void chooseInFolderPanel(const std::string& folder, const std::string& page) {
+        auto panel = dialogTakesFocus();
+        ASSERT_TRUE(panel) << "no folder panel came up";
+        DesktopDriver::type(folder);
+        snap(page, DesktopDriver::geometryOf(*panel));
+        DesktopDriver::key("Return");
+        ASSERT_TRUE(dialogGoes(*panel)) << "the folder panel stayed";
+    }
+
+    // From the welcome page to the destination page of the type in `row`; for the CD, the prompt is
+    // answered with the demo CD's folder when no game CD is mounted.
+    void goToDestinationPage(int row) {
+        ASSERT_TRUE(screen->findMainWindow(30)) << installer->output();
+        ASSERT_TRUE(stepShown(INTRODUCTION));
+        ASSERT_TRUE(pageShows("welcome.jpg", 10));
+        snap("welcome");
+        screen->clickContinue();
+        ASSERT_TRUE(stepShown(INSTALLATION_TYPE));
+        snap("installation-type");
+        screen->clickChoice(row);
+        screen->clickContinue();
+        if (row == 0 && !install::engine::GameCdLocator().isFound()) {
+            auto prompt = dialogTakesFocus();
+            ASSERT_TRUE(prompt) << "no CD prompt came up";
+            snap("cd-prompt", DesktopDriver::geometryOf(*prompt));
+            // "OK" has the focus as the default button; the other one is "Select Disc Location...".
+            DesktopDriver::key("Tab");
+            DesktopDriver::key("space");
+            chooseInFolderPanel(DEMO_CD, "disc-location");
+        }
+        ASSERT_TRUE(stepShown(DESTINATION)) << installer->output();
+        snap("destination");
+    }
+
+    // "Browse..." follows Continue in the window's focus chain, and Continue had the last click.
+    void browseTo(const std::string& folder) {
+        DesktopDriver::key("Tab");
+        DesktopDriver::key("space");
+        chooseInFolderPanel(folder, "destination-browse");
+        snap("destination-chosen");
+    }
+
+    // Install; a close request while the installation runs does nothing; then the summary.
+    void installAndExpectSummary(const std::string& picture) {
+        screen->clickContinue();
+        DesktopDriver::key("ctrl+w");
+        snap("installing");
+        ASSERT_TRUE(pageShows(picture, 180)) << installer->output();
+        ASSERT_TRUE(installer->running()) << "the close request during the installation ended the process";
+        EXPECT_TRUE(stepShown(SUMMARY));
+        snap(picture == "success.png" ? "success" : "failure");
+    }
+
+    void closeAndExpectStatusZero() {
+        screen->clickContinue();
+        EXPECT_EQ(installer->waitForExit(20), 0) << installer->output();
+    }
+
+    static XvfbServer* xvfb;
+    static QGuiApplication* application;
+
+    TempDir dir;
+    std::string home;
+    std::string runtimeFolder;
+    std::unique_ptr<InstallerProcess> installer;
+    std::unique_ptr<WizardScreen> screen;
+    std::set<DesktopDriver::WindowId> dialogsSeen;
+    std::string runName;
+    int shot = 0;
+};
+
+XvfbServer* InstallerEndToEnd::xvfb = nullptr;
+QGuiApplication* InstallerEndToEnd::application = nullptr;
+
+} // namespace
+
+TEST_F(InstallerEndToEnd, InstallsFromTheDemoCdIntoAFolderOfTheUsersOwn) {
+    const std::string parent = dir.mkdir("Games");
+    start(BUNDLE, "cd");
+    ASSERT_NO_FATAL_FAILURE(goToDestinationPage(0));
+    ASSERT_NO_FATAL_FAILURE(browseTo(parent));
+    ASSERT_NO_FATAL_FAILURE(installAndExpectSummary("success.png"));
+
+    const fs::path game = fs::path(parent) / "Vorn II";
+    for (const auto& tag : InstallPlan::TAG_FILES)
+        EXPECT_EQ(contentOf(game / "tags" / tag), contentOf(fs::path(DEMO_CD) / "tags" / tag)) << tag;
+    EXPECT_EQ(missingFrom(game, BUNDLE / "Contents/Resources/required.zip.7z"), "");
+    EXPECT_EQ(missingFrom(game, BUNDLE / "Contents/Resources/tools.zip.7z"), "") << "the option is ticked";
+    EXPECT_EQ(fs::exists(game / "Vorn II (PowerPC)"),
+              install::engine::ProcessorArchitecture::countsAsPowerPc());
+    closeAndExpectStatusZero();
+}
+
+TEST_F(InstallerEndToEnd, UpgradesAnExistingInstallationChosenWithBrowse) {
+    const std::string game = testsupport::makeGameFolder(dir / "Games/Vorn II");
+    dir.write("Games/Vorn II/" + InstallPlan::LEGACY_FILES[0], "old");
+    dir.write("Games/Vorn II/" + InstallPlan::LEGACY_FILES[2] + "/Contents", "old plug-in");
+    dir.write("Games/Vorn II/" + InstallPlan::LEGACY_TOOL_FILES[11] + "/Grell", "old tool");
+    dir.write("Games/Vorn II/Saved Games/Mine", "the player's own");
+    start(BUNDLE, "upgrade");
+    ASSERT_NO_FATAL_FAILURE(goToDestinationPage(1));
+    ASSERT_NO_FATAL_FAILURE(browseTo(game));
+    ASSERT_NO_FATAL_FAILURE(installAndExpectSummary("success.png"));
+
+    EXPECT_FALSE(fs::exists(fs::path(game) / InstallPlan::LEGACY_FILES[0]));
+    EXPECT_FALSE(fs::exists(fs::path(game) / InstallPlan::LEGACY_FILES[2]));
+    EXPECT_FALSE(fs::exists(fs::path(game) / InstallPlan::LEGACY_TOOL_FILES[11]));
+    EXPECT_EQ(contentOf(fs::path(game) / "Saved Games/Mine"), "the player's own");
+    EXPECT_TRUE(InstallPlan::isFullInstall(game));
+    EXPECT_EQ(missingFrom(game, BUNDLE / "Contents/Resources/required.zip.7z"), "");
+    EXPECT_EQ(missingFrom(game, BUNDLE / "Contents/Resources/tools.zip.7z"), "");
+    closeAndExpectStatusZero();
+}
+
+TEST_F(InstallerEndToEnd, InstallsTheMapMakingToolsAloneIntoAnExistingInstallation) {
+    const std::string game = testsupport::makeGameFolder(dir / "Games/Vorn II");
+    dir.write("Games/Vorn II/" + InstallPlan::LEGACY_TOOL_FILES[0] + "/Contents/Info.plist", "old tool");
+    start(BUNDLE, "tools");
+    ASSERT_NO_FATAL_FAILURE(goToDestinationPage(2));
+    ASSERT_NO_FATAL_FAILURE(browseTo(game));
+    ASSERT_NO_FATAL_FAILURE(installAndExpectSummary("success.png"));
+
+    EXPECT_EQ(missingFrom(game, BUNDLE / "Contents/Resources/tools.zip.7z"), "");
+    EXPECT_NE(contentOf(fs::path(game) / InstallPlan::LEGACY_TOOL_FILES[0] / "Contents/Info.plist"),
+              "old tool");
+    EXPECT_FALSE(fs::exists(fs::path(game) / "Vorn II.app")) << "the game itself is not installed";
+    closeAndExpectStatusZero();
+}
+
+TEST_F(InstallerEndToEnd, ADamagedPayloadEndsOnTheFailurePageFromWhichGoBackLeadsToTheDestination) {
+    const fs::path bundle = dir / "copy/Vorn II Installer.app";
+    fs::create_directories(bundle.parent_path());
+    fs::copy(BUNDLE, bundle, fs::copy_options::recursive);
+    const fs::path payload = bundle / "Contents/Resources/required.zip.7z";
+    // Cut short: the header still tells the size, the stream ends long before it.
+    fs::resize_file(payload, fs::file_size(payload) / 2);
+    const std::string parent = dir.mkdir("Games");
+
+    start(bundle, "failure");
+    ASSERT_NO_FATAL_FAILURE(goToDestinationPage(0));
+    ASSERT_NO_FATAL_FAILURE(browseTo(parent));
+    ASSERT_NO_FATAL_FAILURE(installAndExpectSummary("warning.png"));
+
+    screen->clickGoBack();
+    ASSERT_TRUE(stepShown(DESTINATION));
+    const QImage warning(QString::fromStdString(bundle / "Contents/Resources/warning.png"));
+    EXPECT_FALSE(screen->pageShows(DesktopDriver::screenshot(), warning));
+    snap("back-at-destination");
+    // Quitting is allowed again: Command-W ends the process.
+    DesktopDriver::key("ctrl+w");
+    EXPECT_EQ(installer->waitForExit(20), 0) << installer->output();
+}
+
+TEST_F(InstallerEndToEnd, AMissingResourceIsShownInABoxBeforeAnyWindowAndEndsWithStatus255) {
+    const fs::path bundle = dir / "copy/Vorn II Installer.app";
+    fs::create_directories(bundle.parent_path());
+    fs::copy(BUNDLE, bundle, fs::copy_options::recursive);
+    fs::remove(bundle / "Contents/Resources/welcome.jpg");
+
+    start(bundle, "missing-resource");
+    auto box = dialogTakesFocus();
+    ASSERT_TRUE(box) << installer->output();
+    EXPECT_TRUE(DesktopDriver::windowsNamed("Vorn II 1.8.0 Installer").empty()) << "no main window yet";
+    DesktopDriver::screenshot()
+        .copy(*DesktopDriver::geometryOf(*box))
+        .save(QString::fromStdString(SCREENSHOTS + "/missing-resource-01-message.png"));
+    EXPECT_TRUE(installer->running()) << "the box waits for the user";
+    DesktopDriver::key("Return");
+    EXPECT_EQ(installer->waitForExit(20), 255);
+    EXPECT_NE(installer->output().find("Error: Resource 'welcome.jpg' not found!"), std::string::npos)
+        << installer->output();
+}
+
+TEST_F(InstallerEndToEnd, TheApplicationMenusAboutShowsTheAboutWindowWhichCommandWHides) {
+    start(BUNDLE, "about");
+    ASSERT_TRUE(screen->findMainWindow(30)) << installer->output();
+    ASSERT_TRUE(stepShown(INTRODUCTION));
+    const int menuBarHeight = screen->geometry().height() - WizardScreen::WIZARD_HEIGHT;
+    DesktopDriver::click(screen->geometry().topLeft() + QPoint(30, menuBarHeight / 2));
+    auto menu = popupAppears();
+    ASSERT_TRUE(menu) << "the application menu did not open";
+    snap("application-menu", DesktopDriver::geometryOf(*menu));
+    DesktopDriver::key("Down");
+    DesktopDriver::key("Return");
+    auto about = dialogTakesFocus();
+    ASSERT_TRUE(about) << "no About window";
+    auto geometry = DesktopDriver::geometryOf(*about);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->size(), QSize(284, 186));
+    EXPECT_EQ(geometry->topLeft(),
+              QPoint((XvfbServer::SCREEN_WIDTH - 284) / 2, (XvfbServer::SCREEN_HEIGHT - 186) / 2));
+    snap("about", geometry);
+
+    DesktopDriver::key("ctrl+w");
+    EXPECT_TRUE(DesktopDriver::waitUntil([&] { return !DesktopDriver::isVisible(*about); }, 10))
+        << "the About window stays";
+    EXPECT_TRUE(installer->running()) << "closing the About window ends nothing";
+    EXPECT_EQ(DesktopDriver::windowsNamed("Vorn II 1.8.0 Installer").size(), 1u);
+    ASSERT_TRUE(dialogGoes(*about));
+    DesktopDriver::key("ctrl+w");
+    EXPECT_EQ(installer->waitForExit(20), 0) << installer->output();
+}
