@@ -1,5 +1,6 @@
 #include "install/ui/AboutWindow.h"
 
+#include "install/ui/BlankTitleBar.h"
 #include "install/ui/CenterLayout.h"
 #include "install/ui/InstallerUI.h"
 #include "install/utils/InstallerResources.h"
@@ -40,6 +41,7 @@ AboutWindow& AboutWindow::getInstance() {
 }
 
 AboutWindow::AboutWindow() : FrameWindow(QString()) {
+    BlankTitleBar::keep(*this);
     auto* panel = new QWidget;
     auto* box = new QVBoxLayout(panel);
     box->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "install/ui/ModalOption.h"
 
+#include "install/ui/BlankTitleBar.h"
+
 #include <QPushButton>
 
 #include <mutex>
@@ -33,6 +35,7 @@ QMessageBox::ButtonRole roleOf(int option) {
 
 std::optional<int> showToolkitBox(const ModalOption::Request& request) {
     QMessageBox box(request.icon, request.title, request.text, QMessageBox::NoButton, request.owner);
+    BlankTitleBar::keep(box);
     std::vector<QPushButton*> buttons;
     for (int i = 0; i < request.options.size(); ++i)
         buttons.push_back(box.addButton(request.options[i], roleOf(i)));

@@ -1,0 +1,141 @@
+// What the window system is told to show in the title bars of the interface's windows, read back
+// from an X server of the test's own: the offscreen platform of the other widget tests has no title
+// bars. The interface runs in a child, so that its connection never outlives the server.
+#include "install/ui/BlankTitleBar.h"
+#include "install/ui/AboutWindow.h"
+#include "install/ui/ModalOption.h"
+#include "support/ReadWithin.h"
+
+#include "MainWindowFixture.h"
+#include "XvfbServer.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+using install::ui::AboutWindow;
+using install::ui::FrameWindow;
+using install::ui::ModalOption;
+
+namespace {
+
+// The UTF-8 title the window system shows for `window`, "(none)" when it has none.
+std::string shownTitle(QWidget& window) {
+    xcb_connection_t* connection =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const char* name = "_NET_WM_NAME";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_get_property_reply_t* property =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()),
+                                                atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                               nullptr);
+    std::free(atom);
+    std::string title = "(none)";
+    if (property && property->type != XCB_ATOM_NONE)
+        title.assign(static_cast<const char*>(xcb_get_property_value(property)),
+                     static_cast<size_t>(xcb_get_property_value_length(property)));
+    std::free(property);
+    return title;
+}
+
+// Runs the interface on `display` and answers, one "what<TAB>title" line each, the titles shown.
+std::string titlesShownOn(const std::string& display) {
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::setenv("DISPLAY", display.c_str(), 1);
+    testsupport::widgetApplication();
+    testsupport::loadBundleResources();
+    std::ostringstream out;
+
+    FrameWindow& main = testsupport::mainWindow();
+    QApplication::processEvents();
+    testsupport::mainWizard().handleAboutEvent();
+    QApplication::processEvents();
+    out << "main\t" << shownTitle(main) << "\n";
+    out << "about\t" << shownTitle(AboutWindow::getInstance()) << "\n";
+
+    QTimer::singleShot(0, [&out] {
+        QWidget* box = QApplication::activeModalWidget();
+        out << "prompt\t" << (box ? shownTitle(*box) : std::string("(no box)")) << "\n";
+        if (box)
+            box->close();
+    });
+    ModalOption::show({&main,
+                       QString(),
+                       "Please insert a Vorn II CD.",
+                       QMessageBox::NoIcon,
+                       {"Select Disc Location...", "OK"},
+                       1});
+
+    // A watched window keeps to its title while it has one and goes blank again without.
+    FrameWindow other{QString()};
+    install::ui::BlankTitleBar::keep(other);
+    other.show();
+    other.setWindowTitle("Elsewhere");
+    out << "retitled\t" << shownTitle(other) << "\n";
+    other.setWindowTitle(QString());
+    out << "untitled again\t" << shownTitle(other) << "\n";
+    return out.str();
+}
+
+std::map<std::string, std::string> linesOf(const std::string& text) {
+    std::map<std::string, std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        lines[line.substr(0, tab)] = tab == std::string::npos ? std::string() : line.substr(tab + 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(BlankTitleBar, UntitledWindowsShowNoTitleWhereTheToolkitWouldShowTheApplicationsName) {
+    testsupport::XvfbServer server;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string report;
+        try {
+            report = titlesShownOn(server.display());
+        } catch (const std::exception& error) {
+            report = std::string("error\t") + error.what() + "\n";
+        }
+        static_cast<void>(::write(fds[1], report.data(), report.size()));
+        // Skips the toolkit's teardown: the server goes away with the parent's test.
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::optional<std::string> report = testsupport::readToEndWithin(fds[0], 60);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(report) << "the interface did not finish";
+    const std::map<std::string, std::string> titles = linesOf(*report);
+    EXPECT_EQ(titles.count("error"), 0u) << *report;
+
+    const std::map<std::string, std::string> expected = {
+        {"main", "Vorn II 1.8.0 Installer"}, {"about", ""},          {"prompt", ""},
+        {"retitled", "Elsewhere"},           {"untitled again", ""},
+    };
+    for (const auto& [what, title] : expected) {
+        ASSERT_EQ(titles.count(what), 1u) << what << "\n" << *report;
+        EXPECT_EQ(titles.at(what), title) << what;
+    }
+}
