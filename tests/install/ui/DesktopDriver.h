@@ -40,6 +40,11 @@ public:
         xdotool({"mousemove", "--sync", std::to_string(at.x()), std::to_string(at.y())});
         xdotool({"click", "1"});
     }
+    // A click followed at once by `keys`, in one go: no event of the program can come between them.
+    static void clickThenKey(QPoint at, const std::string& keys) {
+        xdotool({"mousemove", "--sync", std::to_string(at.x()), std::to_string(at.y()), "click", "1", "key",
+                 keys});
+    }
     static void key(const std::string& keys) { xdotool({"key", "--delay", "60", keys}); }
     static void type(const std::string& text) { xdotool({"type", "--delay", "15", text}); }
 

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -128,15 +129,20 @@ protected:
         screen->windowShot(DesktopDriver::screenshot(), dialog).save(file);
     }
 
+    // Waits for `condition` while the installer runs: a window that has gone never comes back.
+    bool whileRunning(const std::function<bool()>& condition, int seconds) {
+        bool held = false;
+        DesktopDriver::waitUntil([&] { return (held = condition()) || !installer->running(); }, seconds);
+        return held;
+    }
+
     bool stepShown(int step) {
-        return DesktopDriver::waitUntil(
-            [&] { return screen->shownStep(DesktopDriver::screenshot()) == step; }, 30);
+        return whileRunning([&] { return screen->shownStep(DesktopDriver::screenshot()) == step; }, 30);
     }
 
     bool pageShows(const std::string& picture, int seconds) {
         const QImage image(QString::fromStdString(BUNDLE / "Contents/Resources" / picture));
-        return DesktopDriver::waitUntil([&] { return screen->pageShows(DesktopDriver::screenshot(), image); },
-                                        seconds);
+        return whileRunning([&] { return screen->pageShows(DesktopDriver::screenshot(), image); }, seconds);
     }
 
     // Waits for a window other than the main one and those seen before to take the keyboard focus.
@@ -229,10 +235,10 @@ protected:
         snap("destination-chosen");
     }
 
-    // Install; a close request while the installation runs does nothing; then the summary.
+    // Install, with a close request right behind the click: it reaches the installation page before
+    // the helper can have ended, and does nothing there. Then the summary.
     void installAndExpectSummary(const std::string& picture) {
-        screen->clickContinue();
-        DesktopDriver::key("ctrl+w");
+        DesktopDriver::clickThenKey(screen->continueButton(), "ctrl+w");
         snap("installing");
         ASSERT_TRUE(pageShows(picture, 180)) << installer->output();
         ASSERT_TRUE(installer->running()) << "the close request during the installation ended the process";

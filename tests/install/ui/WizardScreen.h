@@ -53,7 +53,8 @@ public:
     QPoint wizardOrigin() const { return {geometry_.x(), geometry_.bottom() + 1 - WIZARD_HEIGHT}; }
     QPoint at(int x, int y) const { return wizardOrigin() + QPoint(x, y); }
 
-    void clickContinue() const { DesktopDriver::click(at(557, 392)); }
+    QPoint continueButton() const { return at(557, 392); }
+    void clickContinue() const { DesktopDriver::click(continueButton()); }
     void clickGoBack() const { DesktopDriver::click(at(457, 392)); }
     // The installation type in row 0, 1 or 2 of the type page.
     void clickChoice(int row) const {
