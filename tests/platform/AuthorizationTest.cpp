@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <string>
 #include <sys/socket.h>
@@ -137,8 +138,17 @@ TEST_F(AuthorizationTest, CommandHoldsNoDescriptorOfOursAndDefaultSignals) {
     std::string numbers = std::to_string(leaked) + " " + std::to_string(descriptor) + "\n";
     ASSERT_EQ(::send(descriptor, numbers.data(), numbers.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(numbers.size()));
-    EXPECT_EQ(testsupport::readToEndWithin(descriptor, 30),
-              std::optional<std::string>("open 0\nopen 1\nopen 2\nSigIgn:0000000000000000\n"));
+    std::optional<std::string> seen = testsupport::readToEndWithin(descriptor, 30);
+    ASSERT_TRUE(seen);
+    const std::string::size_type ignoredAt = seen->find("SigIgn:");
+    ASSERT_NE(ignoredAt, std::string::npos) << *seen;
+    EXPECT_EQ(seen->substr(0, ignoredAt), "open 0\nopen 1\nopen 2\n");
+    // The C library keeps the signals between 32 and SIGRTMIN for itself: nobody can reset them, and
+    // every program it starts sets them anew, so whatever the test runner left there does not count.
+    std::uint64_t ignored = std::stoull(seen->substr(ignoredAt + 7), nullptr, 16);
+    for (int reserved = 32; reserved < SIGRTMIN; ++reserved)
+        ignored &= ~(std::uint64_t(1) << (reserved - 1));
+    EXPECT_EQ(ignored, 0u) << *seen;
     ::close(leaked);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -9,9 +10,11 @@ namespace testsupport {
 // when mounting is not possible, `error()` says why (for GTEST_SKIP). Unmounted when the object goes.
 class PrivateMount {
 public:
-    // mount(2) of `type` on `folder` with `flags` (MS_RDONLY, ...) and file-system `data`.
+    // mount(2) of `type` on `folder` with `flags` (MS_RDONLY, ...) and file-system `data`. The folders
+    // of `keptVisible` that lie inside `folder` are bound back into the new file system at their
+    // places, so that a build or checkout under it (a clone in "/tmp") stays reachable.
     PrivateMount(const std::string& type, const std::string& folder, unsigned long flags = 0,
-                 const std::string& data = "");
+                 const std::string& data = "", const std::vector<std::string>& keptVisible = {});
     ~PrivateMount();
     PrivateMount(const PrivateMount&) = delete;
     PrivateMount& operator=(const PrivateMount&) = delete;

@@ -278,7 +278,8 @@ protected:
     static void SetUpTestSuite() {
         // First, while the process has no other thread: a "/tmp" of this process's own, which the
         // helper inherits, so that the temporary zips the helper leaves or removes are exactly ours.
-        privateTmp_ = new testsupport::PrivateMount("tmpfs", "/tmp", 0, "mode=1777");
+        privateTmp_ = new testsupport::PrivateMount("tmpfs", "/tmp", 0, "mode=1777",
+                                                    {VORN_SOURCE_DIR, VORN_BINARY_DIR});
         install::utils::setExecutablePath(VORN_BUNDLE_EXECUTABLE);
         install::utils::Settings::set(install::utils::Settings::INSTALLER_RESOURCE_PATH, RESOURCES);
         InstallerResources::loadAll();
