@@ -24,6 +24,14 @@ std::optional<Record> copyOf(const Record* record) {
     return record ? std::optional<Record>(*record) : std::nullopt;
 }
 
+// A text field of the record `key` names, or none when there is no such record.
+template <typename Map>
+const char* textOf(const Map& map, const typename Map::key_type& key,
+                   std::string Map::mapped_type::*field) {
+    const auto* record = recordOf(map, key);
+    return record ? (record->*field).c_str() : nullptr;
+}
+
 } // namespace
 
 RuntimeRegistry& RuntimeRegistry::instance() {
@@ -125,26 +133,22 @@ std::optional<RuntimeRegistry::MethodRecord> RuntimeRegistry::methodRecord(Metho
 // Records of classes, variables and methods are never erased, so their strings stay where they are.
 const char* RuntimeRegistry::className(Class cls) {
     std::lock_guard guard(lock_);
-    auto* record = recordOf(classes_, cls);
-    return record ? record->name.c_str() : nullptr;
+    return textOf(classes_, cls, &ClassRecord::name);
 }
 
 const char* RuntimeRegistry::ivarName(Ivar ivar) {
     std::lock_guard guard(lock_);
-    auto* record = recordOf(ivars_, ivar);
-    return record ? record->name.c_str() : nullptr;
+    return textOf(ivars_, ivar, &IvarRecord::name);
 }
 
 const char* RuntimeRegistry::ivarTypes(Ivar ivar) {
     std::lock_guard guard(lock_);
-    auto* record = recordOf(ivars_, ivar);
-    return record ? record->types.c_str() : nullptr;
+    return textOf(ivars_, ivar, &IvarRecord::types);
 }
 
 const char* RuntimeRegistry::methodTypes(Method method) {
     std::lock_guard guard(lock_);
-    auto* record = recordOf(methods_, method);
-    return record ? record->types.c_str() : nullptr;
+    return textOf(methods_, method, &MethodRecord::types);
 }
 
 Ivar RuntimeRegistry::findIvar(Class cls, const std::string& name) {
