@@ -22,8 +22,12 @@ std::string beforeLastSlash(const std::string& path) {
 
 // The installer only ever runs from its bundle, so the path has at least two folder levels; a
 // shorter one gives whatever is left of it followed by "/Resources".
+std::string InstallerEntry::contentsFolderOf(const std::string& executablePath) {
+    return beforeLastSlash(beforeLastSlash(executablePath));
+}
+
 std::string InstallerEntry::resourceFolderOf(const std::string& executablePath) {
-    return beforeLastSlash(beforeLastSlash(executablePath)) + "/Resources";
+    return contentsFolderOf(executablePath) + "/Resources";
 }
 
 void InstallerEntry::main(const std::vector<std::string>& arguments, const ModeEntries& entries) {

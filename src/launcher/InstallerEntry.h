@@ -18,6 +18,8 @@ public:
 
     // Argument 0 made absolute against the working folder, without resolving anything.
     static std::string absoluteExecutablePath(const std::string& argument0);
+    // The bundle's Contents folder: two levels above the executable, Contents/MacOS/<name>.
+    static std::string contentsFolderOf(const std::string& executablePath);
     // The Resources folder beside the Contents/MacOS folder the executable lies in.
     static std::string resourceFolderOf(const std::string& executablePath);
 };

@@ -1,19 +1,21 @@
 #include "launcher/RealModeEntries.h"
 
 #include "install/engine/HelperMain.h"
-#include "install/ui/FatalErrorBox.h"
-#include "install/ui/InstallerUI.h"
-#include "install/utils/InstallerResources.h"
+#include "install/utils/ExecutablePath.h"
+#include "launcher/InterfaceModule.h"
+
+#include <cstdlib>
 
 namespace launcher {
 
 ModeEntries realModeEntries() {
     return ModeEntries{
         [] { install::engine::helperMain(); },
-        [](const std::vector<std::string>&) {
-            // Before anything can fail to load, so that the user sees why the installer goes away.
-            install::utils::InstallerResources::setFatalErrorHook(install::ui::FatalErrorBox::show);
-            install::ui::InstallerUI::start();
+        [](const std::vector<std::string>& arguments) {
+            const int status =
+                InterfaceModule::run(InterfaceModule::pathFor(install::utils::getExecutablePath()), arguments);
+            if (status != 0)
+                std::exit(status);
         },
     };
 }
