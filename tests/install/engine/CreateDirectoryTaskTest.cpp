@@ -1,9 +1,7 @@
 #include "install/engine/CreateDirectoryTask.h"
 
-#include "install/utils/DirectLauncher.h"
+#include "FileTaskFixture.h"
 #include "support/AsNobody.h"
-#include "support/RecordingLauncher.h"
-#include "support/RecordingStatusListener.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +18,7 @@ using install::utils::FileOperationRunner;
 using testsupport::RecordingStatusListener;
 using testsupport::TempDir;
 
-class CreateDirectoryTaskTest : public ::testing::Test {
-protected:
-    std::unique_ptr<FileOperationRunner> runner =
-        FileOperationRunner::create(install::utils::directLauncher());
-    testsupport::RecordingLauncher recording;
-    std::unique_ptr<FileOperationRunner> recordingRunner = FileOperationRunner::create(recording);
-    RecordingStatusListener listener;
-    TempDir dir;
-};
+class CreateDirectoryTaskTest : public testsupport::FileTaskFixture {};
 
 TEST_F(CreateDirectoryTaskTest, AnExistingFolderStartsNoToolWritesNoLineAndVerifies) {
     CreateDirectoryTask task(dir.mkdir("Vorn II"), false);

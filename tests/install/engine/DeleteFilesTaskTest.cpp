@@ -1,9 +1,7 @@
 #include "install/engine/DeleteFilesTask.h"
 
-#include "install/utils/DirectLauncher.h"
+#include "FileTaskFixture.h"
 #include "support/AsNobody.h"
-#include "support/RecordingLauncher.h"
-#include "support/RecordingStatusListener.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +18,7 @@ using testsupport::RecordingStatusListener;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
-class DeleteFilesTaskTest : public ::testing::Test {
+class DeleteFilesTaskTest : public testsupport::FileTaskFixture {
 protected:
     void chmod(const std::string& path, mode_t mode) { ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path; }
 
@@ -31,12 +29,6 @@ protected:
         return {answer, errors};
     }
 
-    std::unique_ptr<FileOperationRunner> runner =
-        FileOperationRunner::create(install::utils::directLauncher());
-    testsupport::RecordingLauncher recording;
-    std::unique_ptr<FileOperationRunner> recordingRunner = FileOperationRunner::create(recording);
-    RecordingStatusListener listener;
-    TempDir dir;
 };
 
 TEST_F(DeleteFilesTaskTest, RemovesFilesAndTreesInOrderSilently) {

@@ -1,10 +1,8 @@
 #include "install/engine/SetOwnerAndModeTask.h"
 
-#include "install/utils/DirectLauncher.h"
+#include "FileTaskFixture.h"
 #include "support/AsNobody.h"
 #include "support/CaptureStderr.h"
-#include "support/RecordingLauncher.h"
-#include "support/RecordingStatusListener.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +16,7 @@ using install::utils::FileOperationRunner;
 using testsupport::RecordingStatusListener;
 using testsupport::TempDir;
 
-class SetOwnerAndModeTaskTest : public ::testing::Test {
+class SetOwnerAndModeTaskTest : public testsupport::FileTaskFixture {
 protected:
     struct stat statOf(const std::string& path) {
         struct stat st {};
@@ -26,12 +24,6 @@ protected:
         return st;
     }
 
-    std::unique_ptr<FileOperationRunner> runner =
-        FileOperationRunner::create(install::utils::directLauncher());
-    testsupport::RecordingLauncher recording;
-    std::unique_ptr<FileOperationRunner> recordingRunner = FileOperationRunner::create(recording);
-    RecordingStatusListener listener;
-    TempDir dir;
 };
 
 TEST_F(SetOwnerAndModeTaskTest, ChangesOwnerThenModeOfTheOnePathOnly) {
