@@ -7,6 +7,7 @@
 #include "install/utils/IoError.h"
 #include "install/utils/MemoryInputStream.h"
 #include "install/utils/MemoryOutputStream.h"
+#include "support/Bytes.h"
 #include "support/CaptureStderr.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,9 @@ using install::utils::IoError;
 using install::utils::MemoryInputStream;
 using testsupport::RecordingHelperListener;
 
-namespace {
+using testsupport::bytes;
 
-std::string bytes(std::initializer_list<int> values) {
-    std::string text;
-    for (int value : values)
-        text += static_cast<char>(value);
-    return text;
-}
+namespace {
 
 enum class Outcome { Proper, InvalidByte, EndOfStream, Corrupt };
 

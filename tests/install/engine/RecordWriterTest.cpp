@@ -3,6 +3,7 @@
 #include "install/utils/FdStreams.h"
 #include "install/utils/IoError.h"
 #include "install/utils/MemoryOutputStream.h"
+#include "support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,9 @@ using install::engine::RecordWriter;
 using install::utils::IoError;
 using install::utils::MemoryOutputStream;
 
-namespace {
+using testsupport::bytes;
 
-std::string bytes(std::initializer_list<int> values) {
-    std::string text;
-    for (int value : values)
-        text += static_cast<char>(value);
-    return text;
-}
+namespace {
 
 struct RecordCase {
     const char* name;

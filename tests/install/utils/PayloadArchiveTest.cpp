@@ -3,6 +3,7 @@
 #include "install/utils/FdStreams.h"
 #include "install/utils/IoError.h"
 #include "install/utils/ResourceFixture.h"
+#include "support/Bytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,9 @@ using install::utils::IoError;
 using install::utils::PayloadArchive;
 using testsupport::TempDir;
 
-namespace {
+using testsupport::bytes;
 
-std::string bytes(std::initializer_list<int> values) {
-    std::string text;
-    for (int value : values)
-        text += static_cast<char>(value);
-    return text;
-}
+namespace {
 
 // 5 property bytes as an LZMA encoder writes them (lc=3 lp=0 pb=2, 64 KiB dictionary).
 const std::string PROPERTIES = bytes({0x5d, 0x00, 0x00, 0x01, 0x00});
