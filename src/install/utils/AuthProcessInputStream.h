@@ -2,6 +2,7 @@
 
 #include "install/utils/InputStream.h"
 #include "install/utils/SharedDescriptor.h"
+#include "install/utils/SharedDescriptorHold.h"
 
 #include <memory>
 
@@ -24,8 +25,7 @@ public:
     void close() override;
 
 private:
-    int descriptor_;
-    std::shared_ptr<SharedDescriptor> pipe_;
+    SharedDescriptorHold pipe_;
 };
 
 } // namespace install::utils

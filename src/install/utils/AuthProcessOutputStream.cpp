@@ -8,17 +8,12 @@
 namespace install::utils {
 
 AuthProcessOutputStream::AuthProcessOutputStream(std::shared_ptr<SharedDescriptor> pipe)
-    : descriptor_(pipe->descriptor()), pipe_(std::move(pipe)) {}
+    : pipe_(std::move(pipe)) {}
 
-AuthProcessOutputStream::~AuthProcessOutputStream() {
-    if (descriptor_ != -1)
-        pipe_->release();
-}
+AuthProcessOutputStream::~AuthProcessOutputStream() = default;
 
 void AuthProcessOutputStream::write(const std::uint8_t* data, size_t size) {
-    if (descriptor_ == -1)
-        throw IoError("Closed");
-    ssize_t result = AuthProcess::write(descriptor_, data, 0, size);
+    ssize_t result = AuthProcess::write(pipe_.descriptor(), data, 0, size);
     if (result != static_cast<ssize_t>(size))
         throw IoError("Errno: " + std::to_string(-result));
 }
@@ -29,11 +24,7 @@ void AuthProcessOutputStream::writeByte(std::uint8_t byte) {
 }
 
 void AuthProcessOutputStream::close() {
-    if (descriptor_ == -1)
-        return;
-    descriptor_ = -1;
-    if (int result = pipe_->release(); result != 0)
-        throw IoError("Errno: " + std::to_string(result));
+    pipe_.close();
 }
 
 } // namespace install::utils

@@ -2,6 +2,7 @@
 
 #include "install/utils/OutputStream.h"
 #include "install/utils/SharedDescriptor.h"
+#include "install/utils/SharedDescriptorHold.h"
 
 #include <memory>
 
@@ -26,8 +27,7 @@ public:
     void close() override;
 
 private:
-    int descriptor_;
-    std::shared_ptr<SharedDescriptor> pipe_;
+    SharedDescriptorHold pipe_;
     std::uint8_t oneByte_ = 0;
 };
 
