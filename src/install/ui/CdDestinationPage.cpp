@@ -19,15 +19,6 @@ using install::engine::InstallPlan;
 using install::engine::InstallType;
 using install::utils::PathUtils;
 
-namespace {
-
-const QRect INTRODUCTION_PLACE(9, 0, 400, 50);
-const QRect CHOOSER_PLACE(0, 62, 350, 48);
-const QRect SPACE_PLACE(9, 219, 415, 50);
-const QRect CHOSEN_FOLDER_PLACE(9, 259, 415, 50);
-
-} // namespace
-
 CdDestinationPage::CdDestinationPage(WizardPage* previousPage, std::string cdRoot)
     : DestinationPage(previousPage), cdRoot_(std::move(cdRoot)) {}
 
@@ -35,16 +26,17 @@ CdDestinationPage::~CdDestinationPage() = default;
 
 void CdDestinationPage::activate(WizardHost& host) {
     beginActivation(host);
-    addLabel(QStringLiteral("Select the folder where you wish to install Vorn II."), INTRODUCTION_PLACE);
+    addLabel(QStringLiteral("Select the folder where you wish to install Vorn II."),
+             WITH_TOOLS_OPTION.introduction);
     folderChooser_ = new CdFolderChooser(*this);
-    place(folderChooser_, CHOOSER_PLACE);
+    place(folderChooser_, WITH_TOOLS_OPTION.chooser);
     // Shown untested: Continue tests it.
     folderChooser_->setFolder(platform::folders::ApplicationsFolder::path());
     toolsCheckBox_ =
         addToolsOptions([this](QCheckBox& checkBox) { new CdOptionToggleListener(*this, checkBox); });
-    addSpaceLabel(SPACE_PLACE);
+    addSpaceLabel(WITH_TOOLS_OPTION.space);
     showRequiredSpace();
-    addChosenFolderLabel(CHOSEN_FOLDER_PLACE);
+    addChosenFolderLabel(WITH_TOOLS_OPTION.chosenFolder);
     showChosenFolder(*folderChooser_->folder());
 }
 

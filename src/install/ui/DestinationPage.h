@@ -32,6 +32,17 @@ public:
     // The width at which both sentences are broken into lines.
     static constexpr int SENTENCE_WIDTH = 400;
 
+    // Where a page puts its introduction, folder chooser and two sentences.
+    struct Places {
+        QRect introduction;
+        QRect chooser;
+        QRect space;
+        QRect chosenFolder;
+    };
+    // The layout of the two pages that offer the map-tools option between chooser and sentences.
+    static inline const Places WITH_TOOLS_OPTION{
+        {9, 0, 400, 50}, {0, 62, 350, 48}, {9, 219, 415, 50}, {9, 259, 415, 50}};
+
     ~DestinationPage() override;
 
     // None before activation.

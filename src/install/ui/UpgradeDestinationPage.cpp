@@ -12,15 +12,6 @@ namespace install::ui {
 using install::engine::InstallPlan;
 using install::engine::InstallType;
 
-namespace {
-
-const QRect INTRODUCTION_PLACE(9, 0, 400, 50);
-const QRect CHOOSER_PLACE(0, 62, 350, 48);
-const QRect SPACE_PLACE(9, 219, 415, 50);
-const QRect CHOSEN_FOLDER_PLACE(9, 259, 415, 50);
-
-} // namespace
-
 UpgradeDestinationPage::UpgradeDestinationPage(WizardPage* previousPage)
     : ExistingInstallPage(previousPage, ACTION) {}
 
@@ -28,13 +19,14 @@ UpgradeDestinationPage::~UpgradeDestinationPage() = default;
 
 void UpgradeDestinationPage::activate(WizardHost& host) {
     beginActivation(host);
-    addLabel(QStringLiteral("Select the Vorn II folder to be updated to version 1.8.0."), INTRODUCTION_PLACE);
-    addFolderChooser(host, std::make_unique<UpgradeFolderListener>(*this), CHOOSER_PLACE);
+    addLabel(QStringLiteral("Select the Vorn II folder to be updated to version 1.8.0."),
+             WITH_TOOLS_OPTION.introduction);
+    addFolderChooser(host, std::make_unique<UpgradeFolderListener>(*this), WITH_TOOLS_OPTION.chooser);
     toolsCheckBox_ =
         addToolsOptions([this](QCheckBox& checkBox) { new UpgradeOptionToggleListener(*this, checkBox); });
-    addSpaceLabel(SPACE_PLACE);
+    addSpaceLabel(WITH_TOOLS_OPTION.space);
     showRequiredSpace();
-    addChosenFolderLabel(CHOSEN_FOLDER_PLACE);
+    addChosenFolderLabel(WITH_TOOLS_OPTION.chosenFolder);
     showChosenFolder(folderChooser()->folder());
 }
 
