@@ -171,10 +171,7 @@ protected:
     void SetUp() override {
         install::utils::setExecutablePath(VORN_BUNDLE_EXECUTABLE);
         SuccessPage::setSoundPlayer("/bin/true");
-        window = std::make_unique<QWidget>();
-        frame = new WizardPanel;
-        frame->setParent(window.get());
-        frame->setGeometry(0, 0, WizardPanel::WIDTH, WizardPanel::HEIGHT);
+        frame = testsupport::newFrameInHiddenWindow(window);
         destination = new ScriptedPage(nullptr, QString("Select a Destination"));
         destination->next = [this] {
             page = new InstallProgressPage(destination, *plan);

@@ -91,10 +91,7 @@ bool eventually(const std::function<bool()>& condition) {
 class ResultPagesTest : public testsupport::WidgetTest {
 protected:
     void SetUp() override {
-        window = std::make_unique<QWidget>();
-        frame = new WizardPanel;
-        frame->setParent(window.get());
-        frame->setGeometry(0, 0, WizardPanel::WIDTH, WizardPanel::HEIGHT);
+        frame = testsupport::newFrameInHiddenWindow(window);
         destination = new ScriptedPage(nullptr, QString("Select a Destination"));
         destination->onActivate = [](WizardHost& host) { host.setContinueText("Install"); };
     }

@@ -6,6 +6,7 @@
 
 #include "install/ui/ModalMessage.h"
 #include "install/ui/ProcessExit.h"
+#include "install/ui/WizardPanel.h"
 #include "install/utils/InstallerResources.h"
 #include "install/utils/Settings.h"
 #include "platform/appkit/ApplicationMenu.h"
@@ -13,10 +14,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <memory>
 #include <vector>
 
 namespace testsupport {
@@ -84,6 +88,16 @@ private:
     install::ui::ModalMessage::Presenter previousPresenter_;
     install::ui::ProcessExit::Handler previousExit_;
 };
+
+// A new wizard frame at its own size inside a new window, kept in `window`, that stays hidden unless a
+// test shows it, so the only paints are the test's own.
+inline install::ui::WizardPanel* newFrameInHiddenWindow(std::unique_ptr<QWidget>& window) {
+    window = std::make_unique<QWidget>();
+    auto* frame = new install::ui::WizardPanel;
+    frame->setParent(window.get());
+    frame->setGeometry(0, 0, install::ui::WizardPanel::WIDTH, install::ui::WizardPanel::HEIGHT);
+    return frame;
+}
 
 // The base of widget test fixtures.
 class WidgetTest : public ::testing::Test {

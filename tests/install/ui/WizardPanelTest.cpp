@@ -88,11 +88,7 @@ std::string differingRows(const QImage& actual, const QImage& expected) {
 class WizardPanelTest : public testsupport::WidgetTest {
 protected:
     void SetUp() override {
-        // The window stays hidden unless a test shows it, so the only paints are the test's own.
-        window = std::make_unique<QWidget>();
-        frame = new WizardPanel;
-        frame->setParent(window.get());
-        frame->setGeometry(0, 0, WizardPanel::WIDTH, WizardPanel::HEIGHT);
+        frame = testsupport::newFrameInHiddenWindow(window);
     }
 
     void TearDown() override {
