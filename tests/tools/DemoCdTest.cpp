@@ -1,6 +1,6 @@
 // The demo CD the build makes, and democdbuilder run again over an existing folder.
 
-#include "ChildRun.h"
+#include "support/ChildRun.h"
 
 #include "install/utils/FileTypeCreatorUtils.h"
 #include "support/TempDir.h"
@@ -63,7 +63,7 @@ TEST(DemoCdTest, RemakingTheCdDropsCodesThatNoLongerBelong) {
     FileTypeCreatorUtils::setFileTypeAndCreator(stale, TypeCreator{FileTypeCreatorUtils::code("TEXT"), 7});
     const std::string other = cd.write("tags/Read Me", "left alone");
 
-    const auto made = toolstest::runChild({BUILDER, cd.path()});
+    const auto made = testsupport::runChild({BUILDER, cd.path()});
     ASSERT_EQ(made.status, 0) << made.output;
     expectTagFiles(cd.path(), true);
     EXPECT_EQ(testsupport::readFile(other), "left alone");
@@ -72,7 +72,7 @@ TEST(DemoCdTest, RemakingTheCdDropsCodesThatNoLongerBelong) {
 TEST(DemoCdTest, CdFolderThatCannotBeMadeFails) {
     const TempDir temp;
     const std::string file = temp.write("not a folder", "x");
-    const auto made = toolstest::runChild({BUILDER, file + "/Vorn II CD"});
+    const auto made = testsupport::runChild({BUILDER, file + "/Vorn II CD"});
     EXPECT_EQ(made.status, 1);
     EXPECT_NE(made.output.find("democdbuilder: "), std::string::npos) << made.output;
 }

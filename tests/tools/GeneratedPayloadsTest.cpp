@@ -1,7 +1,7 @@
 // The three payloads the build puts into the bundle: real LZMA containers holding real zip archives
 // with the files each installation type needs.
 
-#include "ChildRun.h"
+#include "support/ChildRun.h"
 #include "ZipListing.h"
 
 #include "support/TempDir.h"
@@ -102,7 +102,7 @@ TEST_P(GeneratedPayloadsTest, HeaderStatesValidPropertiesAndTheZipLength) {
 }
 
 TEST_P(GeneratedPayloadsTest, ZipPassesUnzipsOwnTest) {
-    const auto tested = toolstest::runChild({"/usr/bin/unzip", "-t", zip_});
+    const auto tested = testsupport::runChild({"/usr/bin/unzip", "-t", zip_});
     EXPECT_EQ(tested.status, 0) << tested.output;
     EXPECT_NE(tested.output.find("No errors detected"), std::string::npos) << tested.output;
 }
@@ -138,7 +138,7 @@ TEST_P(GeneratedPayloadsTest, HoldsTheExpectedEntriesWithFolderEntriesBeforeThei
 TEST_P(GeneratedPayloadsTest, ExtractsAsTheInstallerExtractsIt) {
     const std::string folder = temp_.mkdir("installed");
     const auto extracted =
-        toolstest::runChild({"/usr/bin/unzip", "-o", "-qq", zip_, "-x", "__MACOSX/*", "-d", folder});
+        testsupport::runChild({"/usr/bin/unzip", "-o", "-qq", zip_, "-x", "__MACOSX/*", "-d", folder});
     ASSERT_EQ(extracted.status, 0) << extracted.output;
     EXPECT_FALSE(fs::exists(folder + "/__MACOSX"));
 

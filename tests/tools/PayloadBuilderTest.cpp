@@ -1,7 +1,7 @@
 // payloadbuilder as the build and the benchmarks run it: from a real folder, from a description and
 // as a synthetic tree, and what it does with faulty input.
 
-#include "ChildRun.h"
+#include "support/ChildRun.h"
 #include "ZipListing.h"
 
 #include "support/TempDir.h"
@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::readFile;
 using testsupport::TempDir;
-using toolstest::runChild;
+using testsupport::runChild;
 using toolstest::ZipEntry;
 
 const std::string BUILDER = std::string(VORN_BINARY_DIR) + "/tools/payloadbuilder";

@@ -3,7 +3,7 @@
 // What a payload holds, read back with the system's tools and libzip rather than the generator's own
 // code, so the tests check the files as the installer will meet them.
 
-#include "ChildRun.h"
+#include "support/ChildRun.h"
 
 #include <zip.h>
 
@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace toolstest {
+
+using testsupport::ChildResult;
+using testsupport::runChild;
 
 struct ZipEntry {
     std::string name;

@@ -3,8 +3,8 @@
 // Real LZMA "alone" streams for the decoding tests, made by xz's own encoder, and the header edits
 // that no encoder would make (a stated size, a dictionary size of 0, properties out of range).
 
-#include <fcntl.h>
-#include <sys/wait.h>
+#include "support/ChildRun.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -24,21 +24,7 @@ inline std::string xzLzma(const std::string& input, std::vector<std::string> opt
     std::vector<std::string> arguments{"/usr/bin/xz", "--format=lzma", "-c"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.push_back(input);
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
-            ::_exit(126);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (runChild(arguments, output).status != 0)
         throw std::runtime_error("xz failed on " + input);
     std::ifstream in(output, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

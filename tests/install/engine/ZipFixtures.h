@@ -3,10 +3,11 @@
 // Real zip archives for the extraction tests, made three ways: with libzip, with Info-ZIP's own
 // "zip" command, and byte by byte where no tool would write what a test needs (sizes of several GiB).
 
+#include "support/ChildRun.h"
+
 #include <zip.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -52,20 +53,7 @@ inline void writeZipWithLibzip(const std::string& path, const std::vector<ZipEnt
 // Runs Info-ZIP's "zip" in `folder` with the given arguments; true for exit status 0.
 inline bool runZipCommand(const std::string& folder, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "/usr/bin/zip");
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(folder.c_str()) != 0)
-            ::_exit(126);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return runChild(arguments, "", folder).status == 0;
 }
 
 // An archive written byte by byte: each entry declares `size` uncompressed bytes but holds only an

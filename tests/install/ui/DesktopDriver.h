@@ -3,7 +3,7 @@
 // Real input on the X display this process's toolkit application is connected to, through
 // xdotool's XTEST events, and the screen's pixels as that display shows them.
 
-#include "tools/ChildRun.h"
+#include "support/ChildRun.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -30,7 +30,7 @@ public:
     static std::optional<std::string> xdotool(const std::vector<std::string>& args) {
         std::vector<std::string> command = {"/usr/bin/xdotool"};
         command.insert(command.end(), args.begin(), args.end());
-        toolstest::ChildResult result = toolstest::runChild(command);
+        testsupport::ChildResult result = testsupport::runChild(command);
         if (result.status != 0)
             return std::nullopt;
         return result.output;

@@ -51,8 +51,8 @@ const std::string SCREENSHOTS = std::string(VORN_BINARY_DIR) + "/screenshots";
 std::vector<install::engine::ZipDirectory::Entry> payloadEntries(const fs::path& payload) {
     TempDir scratch;
     const std::string zip = scratch / "payload.zip";
-    toolstest::ChildResult decoded =
-        toolstest::runChild({"/usr/bin/xz", "--format=lzma", "--decompress", "--stdout", payload}, zip);
+    testsupport::ChildResult decoded =
+        testsupport::runChild({"/usr/bin/xz", "--format=lzma", "--decompress", "--stdout", payload}, zip);
     if (decoded.status != 0)
         throw std::runtime_error("xz cannot decode " + payload.string() + ": " + decoded.output);
     auto entries = install::engine::ZipDirectory::read(zip);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Runs a program the way the build runs the generators: a real child process, no shell.
+// Runs a program as a real child process, without a shell, and collects what it says.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,15 +15,17 @@
 
 extern char** environ;
 
-namespace toolstest {
+namespace testsupport {
 
 struct ChildResult {
     int status = -1;    // exit status, or -1 when the child did not exit normally
     std::string output; // standard error, and standard output unless it went to a file
 };
 
-// `stdoutPath` empty: standard output is collected with standard error.
-inline ChildResult runChild(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
+// `stdoutPath` empty: standard output is collected with standard error. `workingFolder` empty: the
+// child starts in this process's working folder.
+inline ChildResult runChild(const std::vector<std::string>& args, const std::string& stdoutPath = "",
+                            const std::string& workingFolder = "") {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
@@ -36,6 +38,8 @@ inline ChildResult runChild(const std::vector<std::string>& args, const std::str
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
 
     std::vector<char*> argv;
     for (const auto& arg : args)
@@ -60,4 +64,4 @@ inline ChildResult runChild(const std::vector<std::string>& args, const std::str
     return result;
 }
 
-} // namespace toolstest
+} // namespace testsupport
