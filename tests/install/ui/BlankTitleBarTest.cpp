@@ -4,7 +4,7 @@
 #include "install/ui/BlankTitleBar.h"
 #include "install/ui/AboutWindow.h"
 #include "install/ui/ModalOption.h"
-#include "support/ReadWithin.h"
+#include "support/RunInChild.h"
 
 #include "MainWindowFixture.h"
 #include "XvfbServer.h"
@@ -14,9 +14,8 @@
 
 #include <xcb/xcb.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -105,37 +104,20 @@ std::map<std::string, std::string> linesOf(const std::string& text) {
 
 TEST(BlankTitleBar, UntitledWindowsShowNoTitleWhereTheToolkitWouldShowTheApplicationsName) {
     testsupport::XvfbServer server;
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string report;
-        try {
-            report = titlesShownOn(server.display());
-        } catch (const std::exception& error) {
-            report = std::string("error\t") + error.what() + "\n";
-        }
-        static_cast<void>(::write(fds[1], report.data(), report.size()));
-        // Skips the toolkit's teardown: the server goes away with the parent's test.
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::optional<std::string> report = testsupport::readToEndWithin(fds[0], 60);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(report) << "the interface did not finish";
-    const std::map<std::string, std::string> titles = linesOf(*report);
-    EXPECT_EQ(titles.count("error"), 0u) << *report;
+    // The toolkit's teardown is skipped in the child: the server goes away with the parent's test.
+    const testsupport::ChildOutcome outcome =
+        testsupport::runInChild([&] { std::fputs(titlesShownOn(server.display()).c_str(), stdout); });
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.errorOutput;
+    const std::string& report = outcome.output;
+    const std::map<std::string, std::string> titles = linesOf(report);
+    EXPECT_EQ(titles.count("error"), 0u) << report;
 
     const std::map<std::string, std::string> expected = {
         {"main", "Vorn II 1.8.0 Installer"}, {"about", ""},          {"prompt", ""},
         {"retitled", "Elsewhere"},           {"untitled again", ""},
     };
     for (const auto& [what, title] : expected) {
-        ASSERT_EQ(titles.count(what), 1u) << what << "\n" << *report;
+        ASSERT_EQ(titles.count(what), 1u) << what << "\n" << report;
         EXPECT_EQ(titles.at(what), title) << what;
     }
 }
