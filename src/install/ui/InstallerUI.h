@@ -8,7 +8,6 @@
 
 class QAction;
 class QMenuBar;
-class QWidget;
 
 namespace install::ui {
 
