@@ -1,45 +1,40 @@
 #include "platform/auth/Trampoline.h"
 
 #include "platform/auth/SocketCommand.h"
+#include "platform/auth/TrampolineLog.h"
 #include "platform/auth/TrampolineProtocol.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace platform::auth {
 
-namespace {
-int resolve(const std::string& path, std::string& resolved) {
-    char buffer[PATH_MAX];
-    if (!::realpath(path.c_str(), buffer))
-        return errno;
-    resolved = buffer;
-    return 0;
+Trampoline::Trampoline(std::string allowedExecutable, uid_t user)
+    : executable_(std::move(allowedExecutable), user) {
+    if (!executable_.refusal().empty())
+        TrampolineLog::write("refusing " + executable_.path() + ": " + executable_.refusal());
 }
-} // namespace
 
-Trampoline::Trampoline(std::string allowedExecutable) : allowedExecutable_(std::move(allowedExecutable)) {}
-
-int Trampoline::check(const std::string& program, std::string& resolved) const {
-    std::string allowed;
-    if (int error = resolve(allowedExecutable_, allowed))
-        return error;
-    std::string requested;
-    if (int error = resolve(program, requested))
-        return error;
-    if (requested != allowed)
+int Trampoline::start(const std::vector<std::string>& command, int socket) const {
+    // Any other argument vector would start the interface as root, loading whatever lies in the
+    // bundle's Frameworks folder, which nothing has checked.
+    const std::vector<std::string> helper{executable_.path(), HELPER_ARGUMENT};
+    if (command != helper) {
+        TrampolineLog::write("refusing the request " + TrampolineLog::quoted(command) + ": only " +
+                             TrampolineLog::quoted(helper) + " is started");
         return EACCES;
-    // A file others may rewrite could be anything by the time it runs as root.
-    struct stat status {};
-    if (::stat(allowed.c_str(), &status) != 0)
-        return errno;
-    if (!S_ISREG(status.st_mode) || (status.st_mode & (S_IWGRP | S_IWOTH)))
+    }
+    if (executable_.descriptor() < 0) {
+        TrampolineLog::write("refusing " + executable_.path() + ": " + executable_.refusal());
         return EACCES;
-    resolved = allowed;
-    return 0;
+    }
+    int error =
+        SocketCommand::startOpened(executable_.descriptor(), helper, {HELPER_PATH, HELPER_LOCALE}, socket);
+    if (error != 0)
+        TrampolineLog::write("cannot start " + executable_.path() + ": " + std::strerror(error));
+    return error;
 }
 
 int Trampoline::run(int controlIn, int controlOut) const {
@@ -54,13 +49,10 @@ int Trampoline::run(int controlIn, int controlOut) const {
             return 0;
         int error = EINVAL;
         if (received == TrampolineProtocol::Received::Request) {
-            std::string resolved;
-            error = check(command.front(), resolved);
-            if (error == 0) {
-                command.front() = resolved;
-                error = SocketCommand::start(command, descriptor);
-            }
+            error = start(command, descriptor);
             ::close(descriptor);
+        } else {
+            TrampolineLog::write("refusing a malformed request");
         }
         if (!TrampolineProtocol::sendReply(controlOut, error))
             return 0;

@@ -1,0 +1,88 @@
+#include "platform/fs/TrustedWriters.h"
+
+#include <grp.h>
+#include <pwd.h>
+
+#include <cstring>
+#include <vector>
+
+namespace platform::fs {
+
+namespace {
+
+constexpr uid_t ROOT = 0;
+
+std::optional<uid_t> uidOfName(const char* name) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return std::nullopt;
+    return found->pw_uid;
+}
+
+} // namespace
+
+TrustedWriters::TrustedWriters(uid_t user) : user_(user) {}
+
+TrustedWriters TrustedWriters::forUserName(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos)
+        return TrustedWriters(ROOT);
+    return TrustedWriters(uidOfName(name.c_str()).value_or(ROOT));
+}
+
+bool TrustedWriters::isTrusted(uid_t uid) const {
+    return uid == ROOT || uid == user_;
+}
+
+bool TrustedWriters::guardsFile(const struct stat& file) const {
+    if (!isTrusted(file.st_uid))
+        return false;
+    if (file.st_mode & S_IWOTH)
+        return false;
+    return !(file.st_mode & S_IWGRP) || !groupHasOthers(file.st_gid);
+}
+
+bool TrustedWriters::guardsFolder(const struct stat& folder) const {
+    return guardsFile(folder);
+}
+
+bool TrustedWriters::guardsEntry(const struct stat& folder, uid_t entryOwner) const {
+    if (guardsFolder(folder))
+        return true;
+    // In a sticky folder only the entry's owner, the folder's owner and root may remove or rename it.
+    return (folder.st_mode & S_ISVTX) && isTrusted(folder.st_uid) && isTrusted(entryOwner);
+}
+
+bool TrustedWriters::groupHasOthers(gid_t group) const {
+    std::lock_guard guard(lock_);
+    if (auto known = groups_.find(group); known != groups_.end())
+        return known->second;
+
+    bool others = false;
+    std::vector<char> buffer(65536);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) {
+        // A group nobody can name could still have members we cannot see.
+        others = true;
+    } else {
+        for (char** member = found->gr_mem; member && *member && !others; ++member) {
+            auto uid = uidOfName(*member);
+            others = !uid || !isTrusted(*uid);
+        }
+    }
+    // Those whose login group it is belong to it without being listed.
+    ::setpwent();
+    while (!others) {
+        passwd* user = ::getpwent();
+        if (!user)
+            break;
+        others = user->pw_gid == group && !isTrusted(user->pw_uid);
+    }
+    ::endpwent();
+    groups_[group] = others;
+    return others;
+}
+
+} // namespace platform::fs

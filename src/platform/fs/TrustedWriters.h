@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace platform::fs {
+
+// Who may change the entries of a folder without being root or the one user an operation works for.
+// Root follows a symbolic link, or runs a file, only where nobody else could have put it there or
+// could swap it for another: anyone else who can write the folder that holds it could.
+class TrustedWriters {
+public:
+    // Root and `user`.
+    explicit TrustedWriters(uid_t user);
+    // Root and the user of that name, looked up once; a name no account has leaves root alone.
+    static TrustedWriters forUserName(const std::string& name);
+
+    uid_t user() const { return user_; }
+    bool isTrusted(uid_t uid) const;
+
+    // True when no one but root and the user can add, remove or rename entries of the folder: it is
+    // owned by one of them, not writable by others, and writable by its group only when that group
+    // has no member but root and the user.
+    bool guardsFolder(const struct stat& folder) const;
+    // True when an entry owned by `entryOwner` cannot be replaced by anyone else: the folder guards
+    // its entries, or it is sticky (as /tmp is), owned by root or the user, and the entry is owned by
+    // root or the user, so that only they may remove or rename it.
+    bool guardsEntry(const struct stat& folder, uid_t entryOwner) const;
+    // True when a file's own content can be changed by no one but root and the user.
+    bool guardsFile(const struct stat& file) const;
+
+private:
+    // True when someone other than root and the user belongs to the group, as a named member or by
+    // having it as their login group. Asked once per group.
+    bool groupHasOthers(gid_t group) const;
+
+    uid_t user_;
+    mutable std::mutex lock_;
+    mutable std::map<gid_t, bool> groups_;
+};
+
+} // namespace platform::fs
