@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# A whole installation by the helper against a shell script doing the same work
-# (peers/install-by-script.sh: decode with xz, extract with unzip, then one chown and one chmod per
-# entry), on the large benchmark payload that bench/unpack.sh uses. Goal: the helper at most 1.1 times
-# the script. Then how often the progress bar moves while the payload is decoded: the longest time
-# without a progress record. Goal: a progress record at least every 300 ms.
+# A whole installation by the helper against two shell scripts doing the same work on the large
+# benchmark payload that bench/unpack.sh uses: peers/install-by-script.sh (decode with xz, extract with
+# unzip, then one chown and one chmod per entry; goal: the helper at most 1.1 times it) and
+# peers/install-by-fast-script.sh (the same with one process per step, chown -R and chmod -R over the
+# whole tree; goal: the helper at most 0.9 times it). The three run in turn in every round and each
+# one's best round counts. Then, for the helper, the time from the end of decoding to the end of the
+# unpacking task (extraction, owner and mode), and how often the progress bar moves while the payload
+# is decoded: the longest time without a progress record. Goal: a progress record at least every
+# 300 ms.
 # Usage: bench/helper.sh [build folder] [runs]
 set -euo pipefail
 
@@ -14,6 +18,7 @@ program="$build/bench/programs/helperrun"
 installer="$build/Vorn II Installer.app/Contents/MacOS/Vorn II Installer"
 payload="$build/bench-payload/required.zip.7z"
 peer="$here/peers/install-by-script.sh"
+fast_peer="$here/peers/install-by-fast-script.sh"
 if [[ ! -x "$program" || ! -x "$installer" || ! -f "$payload" ]]; then
     echo "bench/helper.sh: build the targets helperrun, vorn_installer and bench_payload first" >&2
     exit 1
@@ -32,7 +37,8 @@ show() {
     printf '\n'
 }
 
-field() { sed -n "s/.*$1=\\([0-9.]*\\).*/\\1/p" <<<"$2"; }
+# The number after NAME= in a line of NAME=VALUE fields; nothing when the value is no number.
+field() { sed -n "s/^\\(.* \\)\\{0,1\\}$1=\\([0-9.][0-9.]*\\).*/\\2/p" <<<"$2"; }
 
 # Seconds one run of a command takes.
 seconds() {
@@ -44,8 +50,10 @@ seconds() {
 }
 
 best() { printf '%s\n' "$@" | sort -n | head -1; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-helper_times=() peer_times=() gaps=() counts=()
+helper_times=() peer_times=() fast_times=() gaps=() counts=()
+after_decode=() decoding=() extracting=() permissions=() unmeasured=0
 for ((i = 1; i <= runs; i++)); do
     helper_command=("$program" "$installer" "$payload" "$scratch/helper-$i")
     line="$("${helper_command[@]}" 2>>"$log")" || true
@@ -56,23 +64,58 @@ for ((i = 1; i <= runs; i++)); do
     helper_times+=("$(field seconds "$line")")
     gaps+=("$(field max_gap_ms "$line")")
     counts+=("$(field decode_progress "$line")")
+    after="$(field after_decode_ms "$line")"
+    if [[ -n "$after" ]]; then
+        after_decode+=("$after")
+        decoding+=("$(field decoding_ms "$line")")
+        extracting+=("$(field extract_ms "$line")")
+        permissions+=("$(field permissions_ms "$line")")
+    else
+        unmeasured=$((unmeasured + 1))
+    fi
     rm -rf "$scratch/helper-$i"
 
     peer_command=(bash "$peer" "$payload" "$scratch/peer-$i" "$owner")
     peer_times+=("$(seconds "${peer_command[@]}")")
     rm -rf "$scratch/peer-$i"
+
+    fast_command=(bash "$fast_peer" "$payload" "$scratch/fast-$i" "$owner")
+    fast_times+=("$(seconds "${fast_command[@]}")")
+    rm -rf "$scratch/fast-$i"
 done
 
 helper_best="$(best "${helper_times[@]}")"
 peer_best="$(best "${peer_times[@]}")"
+fast_best="$(best "${fast_times[@]}")"
 show "${helper_command[@]}"
 echo "helper: whole installation, best of $runs: ${helper_best} s (runs: ${helper_times[*]})"
 show "${peer_command[@]}"
 echo "script: xz, unzip, chown and chmod per entry, best of $runs: ${peer_best} s (runs: ${peer_times[*]})"
-ratio="$(awk -v a="$helper_best" -v b="$peer_best" 'BEGIN { printf "%.2f", a / b }')"
-echo "helper / script: $ratio (goal: at most 1.10)"
+show "${fast_command[@]}"
+echo "fast script: xz, unzip, chown -R, chmod -R, best of $runs: ${fast_best} s (runs: ${fast_times[*]})"
+echo "helper / script: $(ratio "$helper_best" "$peer_best") (goal: at most 1.10)"
+echo "helper / fast script: $(ratio "$helper_best" "$fast_best") (goal: at most 0.90)"
 
 show "${helper_command[@]}"
+if ((${#after_decode[@]} > 0)); then
+    # The figures of the run with the best time after decoding, so that its parts add up.
+    best_run=0
+    for i in "${!after_decode[@]}"; do
+        awk -v a="${after_decode[$i]}" -v b="${after_decode[$best_run]}" 'BEGIN { exit !(a < b) }' &&
+            best_run=$i
+    done
+    echo "time from the end of decoding to the end of the task, best of ${#after_decode[@]}:" \
+        "${after_decode[$best_run]} ms (extraction ${extracting[$best_run]:-?} ms, owner and mode" \
+        "${permissions[$best_run]:-?} ms; decoding took ${decoding[$best_run]:-?} ms;" \
+        "runs: ${after_decode[*]})"
+    echo "  (from the helper's \"Writing files\" line on its error output to its units-done record" \
+        "before \"Verifying...\")"
+fi
+if ((unmeasured > 0)); then
+    echo "time from the end of decoding to the end of the task: not measured in $unmeasured of $runs runs" \
+        "(no \"Writing files\" line on the helper's error output, or no units-done record before" \
+        "\"Verifying...\"; see $log)"
+fi
 worst_gap="$(printf '%s\n' "${gaps[@]}" | sort -n | tail -1)"
 echo "longest time without a progress record while decoding, worst of $runs: ${worst_gap} ms" \
     "(progress records while decoding: ${counts[*]}; goal: at most 300 ms)"
