@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -22,7 +23,22 @@ unsigned nobodyGid() {
     return pw ? pw->pw_gid : 65534;
 }
 
-bool asNobody(const std::function<bool()>& check, std::string* errorOutput) {
+Account Account::named(const std::string& name) {
+    if (name == "nobody")
+        return {nobodyUid(), nobodyGid()};
+    const passwd* pw = ::getpwnam(name.c_str());
+    if (!pw)
+        throw std::runtime_error("no account named " + name);
+    return {pw->pw_uid, pw->pw_gid};
+}
+
+bool becomeAccount(const Account& account) {
+    gid_t gid = account.gid;
+    return ::setgroups(1, &gid) == 0 && ::setgid(gid) == 0 && ::setuid(account.uid) == 0;
+}
+
+bool asUser(const std::string& name, const std::function<bool()>& check, std::string* errorOutput) {
+    const Account account = Account::named(name);
     int errPipe[2];
     if (::pipe(errPipe) != 0)
         throw std::runtime_error("pipe failed");
@@ -33,8 +49,7 @@ bool asNobody(const std::function<bool()>& check, std::string* errorOutput) {
         ::close(errPipe[0]);
         ::dup2(errPipe[1], STDERR_FILENO);
         ::close(errPipe[1]);
-        gid_t gid = nobodyGid();
-        if (::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(nobodyUid()) != 0)
+        if (!becomeAccount(account))
             ::_exit(3);
         bool answer = false;
         try {
@@ -52,12 +67,17 @@ bool asNobody(const std::function<bool()>& check, std::string* errorOutput) {
         collected.append(buffer, static_cast<size_t>(n));
     ::close(errPipe[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     if (errorOutput)
         *errorOutput = collected;
     if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        throw std::runtime_error("check as nobody could not run: " + collected);
+        throw std::runtime_error("check as " + name + " could not run: " + collected);
     return WEXITSTATUS(status) == 0;
+}
+
+bool asNobody(const std::function<bool()>& check, std::string* errorOutput) {
+    return asUser("nobody", check, errorOutput);
 }
 
 } // namespace testsupport

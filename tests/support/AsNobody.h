@@ -8,9 +8,25 @@ namespace testsupport {
 // True when the suite runs as root, so that checks can drop to an unprivileged user.
 bool runningAsRoot();
 
-// Runs `check` in a forked child that has dropped to the user "nobody" and answers the child's
-// answer. Output the check writes to the error output is collected into `errorOutput` when given.
-// Use with GTEST_SKIP() when runningAsRoot() is false.
+// An account's ids, looked up before forking: the lookup may take locks that a forked child of a
+// process with other threads could find held.
+struct Account {
+    unsigned uid;
+    unsigned gid;
+    // Throws when no account has the name.
+    static Account named(const std::string& name);
+};
+
+// Makes the calling process, a forked child, that account for good: groups, group, then user. False
+// when one of the steps fails; the process must not go on as root then.
+bool becomeAccount(const Account& account);
+
+// Runs `check` in a forked child that has dropped to the user `name` and answers the child's answer.
+// Output the check writes to the error output is collected into `errorOutput` when given. Use with
+// GTEST_SKIP() when runningAsRoot() is false.
+bool asUser(const std::string& name, const std::function<bool()>& check, std::string* errorOutput = nullptr);
+
+// asUser for the user "nobody".
 bool asNobody(const std::function<bool()>& check, std::string* errorOutput = nullptr);
 
 // The uid and gid of "nobody".

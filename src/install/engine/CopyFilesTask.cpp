@@ -1,12 +1,14 @@
 #include "install/engine/CopyFilesTask.h"
 
 #include "install/engine/CopyProgress.h"
+#include "install/utils/Confinement.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/FdStreams.h"
 #include "install/utils/FileTypeCreatorUtils.h"
 #include "install/utils/IoError.h"
 #include "install/utils/NearestExistingPath.h"
 #include "install/utils/PathUtils.h"
+#include "platform/fs/PathError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,35 +28,72 @@ namespace {
 
 constexpr std::size_t chunkSize = 1024;
 
+platform::fs::GuardedResolver::Entry resolve(const std::string& path) {
+    try {
+        return utils::Confinement::resolver().entry(path);
+    } catch (const platform::fs::PathError& error) {
+        throw utils::IoError(path + ": not reached: " + error.what());
+    }
+}
+
 [[noreturn]] void failOn(const std::string& path, const char* what) {
     throw utils::IoError(path + ": " + what + ": " + std::strerror(errno));
 }
 
-int openSource(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        failOn(path, "cannot open");
-    return fd;
+[[noreturn]] void refuse(const std::string& path, const char* what) {
+    throw utils::IoError(path + ": " + what);
 }
 
-// The helper copies as root into a folder any local user may write to, so the destination is never
-// written through a link someone placed there: the link itself is replaced by the copy. A FIFO or
-// device in its place is refused rather than waited on or written to.
-int openDestination(const std::string& path) {
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::open(path.c_str(), flags, 0600);
-    if (fd < 0 && errno == ELOOP) {
-        if (::unlink(path.c_str()) != 0)
-            failOn(path, "cannot replace link");
-        fd = ::open(path.c_str(), flags | O_EXCL, 0600);
-    }
+bool isOrdinaryFile(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+// The helper may read as root what the user chose as a CD, so only a regular file that is the
+// source itself is read: never a link's target (a link to a file only root may read would hand its
+// content to the user), never a FIFO or device, which could block the copy or never end.
+int openSource(const std::string& path) {
+    platform::fs::GuardedResolver::Entry entry = resolve(path);
+    int fd =
+        ::openat(entry.parent.fd.get(), entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        failOn(path, "cannot create");
+        failOn(path, "cannot open");
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        errno = EINVAL;
-        failOn(path, "not a regular file");
+        refuse(path, "not a regular file; not copying it");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// The helper copies as root into a folder any local user may write to, so the destination is
+// reached beneath the folder's checked descriptor and never written through a link someone placed
+// there: the link itself is replaced by the copy. A FIFO or device in its place, or a second name of
+// a file elsewhere, is refused rather than waited on or written to.
+int openDestination(const std::string& path) {
+    platform::fs::GuardedResolver::Entry entry = resolve(path);
+    const int folder = entry.parent.fd.get();
+    const char* name = entry.name.c_str();
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::openat(folder, name, flags, 0600);
+    if (fd < 0 && errno == ELOOP) {
+        if (::unlinkat(folder, name, 0) != 0)
+            failOn(path, "cannot replace link");
+        fd = ::openat(folder, name, flags | O_EXCL, 0600);
+    }
+    if (fd < 0)
+        failOn(path, "cannot create");
+    if (!isOrdinaryFile(fd)) {
+        ::close(fd);
+        refuse(path, "not a regular file of its own; not writing it");
+    }
+    // Cut only once it is known to be an ordinary file; it keeps its owner and mode.
+    if (::ftruncate(fd, 0) != 0) {
+        int error = errno;
+        ::close(fd);
+        errno = error;
+        failOn(path, "cannot empty");
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
@@ -132,11 +171,12 @@ void CopyFilesTask::copyFile(const std::string& source, const std::string& desti
         // Raised only once the chunk is in the file, so the probe never runs ahead of the disk.
         counter.fetch_add(static_cast<std::int64_t>(n), std::memory_order_relaxed);
     }
+    // Through the open descriptors: by the time the codes are carried over, either name may lead
+    // somewhere else.
+    if (auto codes = utils::FileTypeCreatorUtils::getFileTypeAndCreator(utils::Confinement::pathOf(in.fd())))
+        utils::FileTypeCreatorUtils::setFileTypeAndCreator(utils::Confinement::pathOf(out.fd()), *codes);
     in.close();
     out.close();
-
-    if (auto codes = utils::FileTypeCreatorUtils::getFileTypeAndCreator(PathUtils::absolute(source)))
-        utils::FileTypeCreatorUtils::setFileTypeAndCreator(destination, *codes);
 }
 
 bool CopyFilesTask::mustEscalate() {

@@ -1,8 +1,12 @@
 #include "install/engine/CreateDirectoryTask.h"
 
+#include "install/utils/Confinement.h"
+#include "install/utils/ErrorTrace.h"
 #include "install/utils/NearestExistingPath.h"
 #include "install/utils/PathUtils.h"
+#include "platform/fs/PathError.h"
 
+#include <cerrno>
 #include <stdexcept>
 #include <typeindex>
 
@@ -36,8 +40,15 @@ bool CreateDirectoryTask::mustEscalate() {
 }
 
 bool CreateDirectoryTask::verify() {
-    if (PathUtils::exists(directory_))
+    // Reached as the later tasks will reach it: a folder that is there only through a link nobody
+    // may follow (one in a folder other users can write) is no folder to install into.
+    try {
+        utils::Confinement::resolver().folder(directory_);
         return true;
+    } catch (const platform::fs::PathError& error) {
+        if (error.code() != ENOENT)
+            utils::writeErrorLine(error.what());
+    }
     debug(directory_ + " does not exist.");
     return false;
 }

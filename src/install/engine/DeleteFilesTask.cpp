@@ -22,19 +22,26 @@ void DeleteFilesTask::execute(utils::FileOperationRunner& runner) {
 }
 
 bool DeleteFilesTask::isDeletable(const std::string& path) {
-    // The walk follows links, and the trees it is asked about can hold links any local user placed
-    // there: a link to "/" or to a folder above it would otherwise send it round without end, or
-    // deep enough to exhaust the stack. So it keeps its own stack, and enters each folder (by device
-    // and inode) once; a folder met again adds nothing new, so it counts as deletable. The folders
-    // themselves are never tested for writability, only what lies in them.
+    // A symbolic link is judged by the folder that holds it, since removing it removes the link and
+    // never what it leads to; a planted link to a folder the user cannot write must not make an
+    // installation the user owns ask for administrator rights. The walk keeps its own stack, as a
+    // tree anybody may have made can be deeper than the call stack allows, and enters each folder (by
+    // device and inode) once, as a file system mounted inside the tree could lead back above it. The
+    // folders themselves are never tested for writability, only what lies in them.
     std::set<std::pair<dev_t, ino_t>> entered;
     std::vector<std::string> pending{path};
     while (!pending.empty()) {
         std::string current = std::move(pending.back());
         pending.pop_back();
         struct stat st;
-        if (::stat(current.c_str(), &st) != 0)
-            continue; // missing, or a link that leads nowhere: nothing to remove
+        if (::lstat(current.c_str(), &st) != 0)
+            continue; // missing: nothing to remove
+        if (S_ISLNK(st.st_mode)) {
+            // A link that leads nowhere counts as missing, as it is never removed.
+            if (PathUtils::exists(current) && !PathUtils::isWritable(PathUtils::parent(current)))
+                return false;
+            continue;
+        }
         if (!S_ISDIR(st.st_mode)) {
             if (!PathUtils::isWritable(current))
                 return false;

@@ -1,6 +1,5 @@
 #include "install/engine/ExtractArchiveTask.h"
 
-#include "install/engine/ExtractionGuard.h"
 #include "install/engine/FileSizeProgress.h"
 #include "install/engine/ZipDirectory.h"
 #include "install/utils/ErrorTrace.h"
@@ -8,6 +7,7 @@
 #include "install/utils/NearestExistingPath.h"
 #include "install/utils/PathUtils.h"
 #include "install/utils/Readlink.h"
+#include "install/utils/ZipEntryName.h"
 
 #include <cstdint>
 #include <limits>
@@ -62,23 +62,20 @@ void ExtractArchiveTask::readEntryList() {
         return;
 
     std::vector<ExpectedFile> expected;
-    std::vector<std::string> names;
     std::int64_t total = 0;
     for (const auto& entry : *entries) {
-        if (ExtractionGuard::isUnsafeName(entry.name)) {
-            // The tool runs as root: one entry that could land outside the folder refuses the whole
+        if (utils::ZipEntryName::isUnsafeName(entry.name)) {
+            // Extraction runs as root: one entry that could land outside the folder refuses the whole
             // archive, and with nothing expected verify fails the installation at this payload.
-            refuse("Not extracting " + zipPath_ + ": entry \"" + ExtractionGuard::printable(entry.name) +
+            refuse("Not extracting " + zipPath_ + ": entry \"" + utils::ZipEntryName::printable(entry.name) +
                    "\" leads outside " + destDir_);
             return;
         }
         if (!isMetadata(entry.name))
             expected.emplace_back(destDir_ + "/" + entry.name, expectedSize(entry.size));
-        names.push_back(entry.name);
         total = addSaturating(total, entry.size);
     }
     expectedFiles_ = std::move(expected);
-    entryNames_ = std::move(names);
     totalSize_ = total;
     extractable_ = true;
 }
@@ -100,14 +97,6 @@ void ExtractArchiveTask::execute(utils::FileOperationRunner& runner) {
     message("Writing files");
     if (!extractable_)
         return;
-    // Looked at just before the tool runs, as late as possible: the tool follows links it meets on
-    // the way, and a local user may have placed one in an existing installation.
-    if (auto link = ExtractionGuard::linkLeadingOutside(PathUtils::absolute(destDir_), entryNames_)) {
-        refuse("Not extracting " + zipPath_ + ": entry \"" + ExtractionGuard::printable(link->entry) +
-               "\" leads outside " + destDir_ + " through the link " +
-               ExtractionGuard::printable(link->path));
-        return;
-    }
     runner.extractZip(zipPath_, destDir_);
 }
 

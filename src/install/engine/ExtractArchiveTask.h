@@ -10,7 +10,7 @@
 
 namespace install::engine {
 
-// Extracts one zip archive into a folder with the system's archive tool, then checks that every file
+// Extracts one zip archive into a folder through the file-operation runner, then checks that every file
 // the archive promised is there with its length. Made in the helper by the unpacking task, which runs
 // it itself; it never travels in a task list.
 class ExtractArchiveTask : public InstallTask {
@@ -39,8 +39,6 @@ private:
     std::string destDir_;
     std::vector<ExpectedFile> expectedFiles_;
     std::int64_t totalSize_ = 0;
-    // Every entry's name, "__MACOSX" ones included, for the link check just before extracting.
-    std::vector<std::string> entryNames_;
     // Set only when the whole entry list was read and no name leads outside `destDir`.
     bool extractable_ = false;
 };

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace install::engine {
@@ -33,6 +34,9 @@ void helperMain() {
     // The records go to the interface through a pipe; should it go away, a write must fail rather
     // than end the helper unseen.
     std::signal(SIGPIPE, SIG_IGN);
+    // What the helper makes is opened up to others only by the owner-and-mode step at the end, never
+    // from the moment it is made, whatever the umask of whoever started it.
+    ::umask(022);
     utils::FdInputStream input(STDIN_FILENO, false);
     utils::FdOutputStream output(STDOUT_FILENO);
     if (runHelper(input, output) != 0)

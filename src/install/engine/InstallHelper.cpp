@@ -2,8 +2,10 @@
 
 #include "install/engine/CopyFilesTask.h"
 #include "install/engine/OneShotTimer.h"
+#include "install/engine/SetOwnerAndModeTask.h"
 #include "install/engine/UnpackPayloadTask.h"
 #include "install/engine/WorkItemPoller.h"
+#include "install/utils/Confinement.h"
 #include "install/utils/DirectLauncher.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/FileOperationRunner.h"
@@ -29,6 +31,17 @@ std::int32_t addUnits(std::int32_t a, std::int32_t b) {
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The user the installation is for: the owner its tasks give the installed files.
+std::optional<std::string> installingUser(const TaskList& tasks) {
+    for (const auto& task : tasks) {
+        if (auto set = dynamic_cast<const SetOwnerAndModeTask*>(task.get()))
+            return set->owner();
+        if (auto unpack = dynamic_cast<const UnpackPayloadTask*>(task.get()))
+            return unpack->owner();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -67,6 +80,10 @@ template <typename Write> bool InstallHelper::writeOrStop(Write&& write) {
 void InstallHelper::run() {
     if (!writeOrStop([&] { output_.writeTotal(totalUnits_); }))
         return;
+    // Links on the way to the installation are followed only where nobody but root and this user
+    // could have placed them.
+    if (auto user = installingUser(tasks_))
+        utils::Confinement::forInstallingUser(*user);
     auto runner = utils::FileOperationRunner::create(utils::directLauncher());
     for (const auto& task : tasks_) {
         task->addStatusListener(this);

@@ -352,6 +352,11 @@ private:
         delivered_ += static_cast<std::int64_t>(string.units.size()) + 1;
         if (delivered_ > TaskListReader::maxDeliveredUnits)
             throw CorruptStreamError("Task list too large");
+        // Every text a task holds is a path or a name handed to the system, where a zero would cut it
+        // short: the helper would act on another path than the one the list names.
+        for (auto unit : string.units)
+            if (unit == 0)
+                throw CorruptStreamError("A path or name in the task list holds the character U+0000");
         return ModifiedUtf8::toUtf8(string.units);
     }
 

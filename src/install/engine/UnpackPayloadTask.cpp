@@ -9,7 +9,6 @@
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/FdStreams.h"
 #include "install/utils/IoError.h"
-#include "install/utils/PathContainment.h"
 #include "install/utils/PathUtils.h"
 #include "install/utils/PayloadArchive.h"
 
@@ -33,11 +32,11 @@ namespace {
 // Folders the writability walk has entered, by device and inode.
 using EnteredFolders = std::set<std::pair<dev_t, ino_t>>;
 
-// The walk follows symbolic links, as the writability test itself does, and any local user may
-// have placed links in an existing installation, since its tree has mode 777: a link that leads
-// back to a folder above it would send the walk round without end. So each folder is entered once.
-// A folder met again adds nothing: its entries have been walked already, or are being walked by a
-// caller further up, which answers for them.
+// Below the folder itself the walk never follows a symbolic link: extraction replaces a link in its
+// way rather than writing through it, so a link is writable when the folder that holds it is, and
+// the walk only ever looks inside folders it found writable. A planted link to a folder the user
+// cannot write must not make an installation the user owns ask for administrator rights. Each folder
+// is entered once, as a file system mounted inside the tree could lead back above it.
 bool isTreeWritable(InstallTask& task, const std::string& path, EnteredFolders& entered) {
     if (!PathUtils::isWritable(path))
         return false;
@@ -48,6 +47,9 @@ bool isTreeWritable(InstallTask& task, const std::string& path, EnteredFolders& 
         return true;
     for (const auto& name : PathUtils::list(path)) {
         std::string entry = PathUtils::join(path, name);
+        struct stat own;
+        if (::lstat(entry.c_str(), &own) == 0 && S_ISLNK(own.st_mode))
+            continue;
         if (!isTreeWritable(task, entry, entered)) {
             task.debug(entry + " not writeable, must escalate.");
             return false;
@@ -176,14 +178,6 @@ std::string UnpackPayloadTask::decodeToTemporaryZip() {
 void UnpackPayloadTask::setOwnerAndMode(utils::FileOperationRunner& runner) {
     ownerTasks_.clear();
     for (const auto& file : extractTask_->expectedFiles()) {
-        // Owner and mode are given as root, in a tree where any local user may have put links: only
-        // what really lies inside the install folder is touched. Looked at just before each change,
-        // so that the window for swapping a link in stays as small as it can be.
-        if (!utils::PathContainment::liesInside(file.path(), destDir_)) {
-            utils::writeErrorLine("Not changing owner and mode of " + file.path() +
-                                  ": it does not resolve to a path inside " + destDir_);
-            continue;
-        }
         ownerTasks_.push_back(std::make_unique<SetOwnerAndModeTask>(file.file(), owner_, mode_));
         ownerTasks_.back()->execute(runner);
     }

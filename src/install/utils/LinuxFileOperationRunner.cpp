@@ -1,28 +1,125 @@
 #include "install/utils/LinuxFileOperationRunner.h"
 
-#include "install/utils/PathUtils.h"
+#include "install/utils/Confinement.h"
+#include "install/utils/ErrorTrace.h"
+#include "install/utils/ModeText.h"
+#include "install/utils/OwnerText.h"
+#include "install/utils/TreeRemover.h"
+#include "install/utils/ZipExtractor.h"
+#include "platform/fs/PathError.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 namespace install::utils {
 
-bool LinuxFileOperationRunner::extractZip(const std::string& zipFile, const std::string& folder) {
-    return runTool({"/usr/bin/unzip", "-o", "-qq", PathUtils::absolute(zipFile), "-x", "__MACOSX/*", "-d",
-                    PathUtils::absolute(folder)});
+namespace {
+
+using platform::fs::Descriptor;
+using platform::fs::GuardedResolver;
+using platform::fs::PathError;
+
+// Runs one operation; a path that cannot be reached safely, or an operation that fails, is one line
+// on the error output and a false answer, as a failed tool would be.
+bool attempt(const std::string& what, const std::function<bool()>& operation) {
+    try {
+        return operation();
+    } catch (const PathError& error) {
+        // Nothing there is a plain failure, as a tool's would be; anything else is a refusal to say.
+        if (error.code() != ENOENT)
+            writeErrorLine(what + ": " + error.what());
+    } catch (const std::exception& error) {
+        writeTrace(error);
+    }
+    return false;
 }
 
-// "--" ends the options, so an owner or mode text that begins with "-" is taken as an owner or mode
-// (and fails) instead of changing what the tool does. The paths are absolute and cannot be options.
+bool failed(const std::string& what, const std::string& path) {
+    if (errno != ENOENT)
+        writeErrorLine(what + " " + path + ": " + std::strerror(errno));
+    return false;
+}
+
+// The entry itself, opened without following it, and what it is.
+struct OpenedEntry {
+    Descriptor fd;
+    struct stat status {};
+};
+
+OpenedEntry openEntry(const GuardedResolver::Entry& entry, const std::string& path) {
+    OpenedEntry opened;
+    opened.fd =
+        Descriptor(::openat(entry.parent.fd.get(), entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!opened.fd || ::fstat(opened.fd.get(), &opened.status) != 0)
+        throw PathError(path, "cannot be reached", errno);
+    // A second name for a file elsewhere would carry the change there too.
+    if (S_ISREG(opened.status.st_mode) && opened.status.st_nlink > 1)
+        throw PathError(path, "has other hard links; not changing it", 0);
+    return opened;
+}
+
+} // namespace
+
+bool LinuxFileOperationRunner::makeDirectory(const std::string& folder) {
+    return attempt("Cannot make the folder", [&] {
+        auto entry = Confinement::resolver().entry(folder);
+        return ::mkdirat(entry.parent.fd.get(), entry.name.c_str(), 0777) == 0 ||
+               failed("Cannot make the folder", folder);
+    });
+}
+
+bool LinuxFileOperationRunner::makeDirectories(const std::string& folder) {
+    return attempt("Cannot make the folders", [&] {
+        Confinement::resolver().makeFolders(folder);
+        return true;
+    });
+}
+
+bool LinuxFileOperationRunner::removeTree(const std::string& path) {
+    return attempt("Cannot remove", [&] {
+        auto entry = Confinement::resolver().entry(path);
+        return TreeRemover(entry.parent.fd.get(), entry.name, path).remove();
+    });
+}
+
+bool LinuxFileOperationRunner::extractZip(const std::string& zipFile, const std::string& folder) {
+    return attempt("Cannot extract " + zipFile, [&] {
+        auto destination = Confinement::resolver().folder(folder);
+        return ZipExtractor::extract(zipFile, destination.fd.get(), folder);
+    });
+}
+
 bool LinuxFileOperationRunner::changeOwner(const std::string& path, const std::string& owner) {
-    return runTool({"/bin/chown", "-h", "--", owner, PathUtils::absolute(path)});
+    return attempt("Not changing the owner", [&] {
+        auto ids = OwnerText::parse(owner);
+        if (!ids)
+            throw PathError(path, "no such owner \"" + owner + "\"", 0);
+        auto entry = Confinement::resolver().entry(path);
+        OpenedEntry opened = openEntry(entry, path);
+        return ::fchownat(opened.fd.get(), "", ids->user, ids->group, AT_EMPTY_PATH) == 0 ||
+               failed("Cannot change the owner of", path);
+    });
 }
 
 bool LinuxFileOperationRunner::changeMode(const std::string& path, const std::string& mode) {
-    std::string absolute = PathUtils::absolute(path);
-    struct stat st;
-    if (::lstat(absolute.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        return true;
-    return runTool({"/bin/chmod", "--", mode, absolute});
+    return attempt("Not changing the mode", [&] {
+        auto bits = ModeText::parse(mode);
+        if (!bits)
+            throw PathError(path, "no such mode \"" + mode + "\"", 0);
+        auto entry = Confinement::resolver().entry(path);
+        OpenedEntry opened = openEntry(entry, path);
+        if (S_ISLNK(opened.status.st_mode))
+            return true;
+        // Through the descriptor's own name in /proc: fchmod refuses a descriptor opened only as a
+        // path, and the entry's name may have been given to another file since it was opened.
+        return ::chmod(Confinement::pathOf(opened.fd.get()).c_str(), *bits) == 0 ||
+               failed("Cannot change the mode of", path);
+    });
 }
 
 } // namespace install::utils

@@ -20,8 +20,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -99,44 +101,62 @@ TEST_F(CopyFilesTaskTest, DestinationsAreTheAbsoluteFolderAndEachSourcesNameAndT
     std::free(saved);
 }
 
-// Waits until the counter of `file` reaches `value`; false after ten seconds.
-bool waitForCounter(const CopyFilesTask& task, const std::string& file, std::int64_t value) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (task.copiedBytes(file).value_or(0) != value) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+TEST_F(CopyFilesTaskTest, ReadsInChunksOfAtMost1024BytesAndRaisesTheCounterOnlyAfterEachChunkIsWritten) {
+    // Sampled from another thread while the copy runs, as the probe samples it: every count seen is
+    // a whole number of chunks (or the whole file), and the file already holds what was counted.
+    constexpr std::int64_t size = 1024 * 1024 + 300;
+    std::string source = temp.write("src/tag", std::string(size, 't'));
+    std::string dest = temp.mkdir("dest");
+    std::string copy = dest + "/tag";
+    CopyFilesTask task({source}, dest);
+    std::atomic<bool> done{false};
+    std::vector<std::pair<std::int64_t, std::int64_t>> samples; // counter, then the file's length
+
+    std::thread sampler([&] {
+        do {
+            std::int64_t counted = task.copiedBytes(copy).value_or(0);
+            samples.emplace_back(counted, install::utils::PathUtils::length(copy));
+        } while (!done.load());
+    });
+    task.execute(*runner);
+    done = true;
+    sampler.join();
+
+    for (const auto& [counted, length] : samples) {
+        EXPECT_TRUE(counted % 1024 == 0 || counted == size) << counted;
+        EXPECT_LE(counted, length);
     }
-    return true;
+    EXPECT_EQ(task.copiedBytes(copy), size);
+    EXPECT_EQ(readFile(copy), std::string(size, 't'));
 }
 
-TEST_F(CopyFilesTaskTest, ReadsInChunksOfAtMost1024BytesAndRaisesTheCounterOnlyAfterEachChunkIsWritten) {
-    // A pipe in packet mode as the source: a read gives at most one written packet and drops what of
-    // it does not fit the reader's buffer, so the copy shows exactly how much each read asked for.
-    // Between packets the copy waits on the pipe, so its counter and file can be compared at rest.
-    std::string fifo = temp / "pipe";
+// What the helper may read as root is only what the user chose: never a link's target, never a
+// FIFO that would hold the copy up or a device that would never end. Each is that source's failure;
+// the others are still copied.
+TEST_F(CopyFilesTaskTest, OnlyRegularFilesAreReadAndNoSourceBlocksTheCopy) {
+    std::string secret = temp.write("secret", "only for root");
+    std::string plain = temp.write("src/plain", "tag");
+    std::string fifo = temp / "src/pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string link = temp / "src/link";
+    ASSERT_EQ(::symlink(secret.c_str(), link.c_str()), 0);
+    std::string zero = temp / "src/zero";
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
     std::string dest = temp.mkdir("dest");
-    std::string copy = dest + "/pipe";
-    CopyFilesTask task({fifo}, dest);
+    CopyFilesTask task({fifo, link, zero, plain}, dest);
 
-    std::thread copier([&] { task.execute(*runner); });
-    int writer = ::open(fifo.c_str(), O_WRONLY);
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(::fcntl(writer, F_SETFL, ::fcntl(writer, F_GETFL) | O_DIRECT), 0);
-    ASSERT_EQ(::write(writer, std::string(1500, 'a').data(), 1500), 1500);
-    bool firstChunk = waitForCounter(task, copy, 1024);
-    std::int64_t lengthAfterFirst = install::utils::PathUtils::length(copy);
-    ASSERT_EQ(::write(writer, std::string(300, 'b').data(), 300), 300);
-    bool secondChunk = waitForCounter(task, copy, 1324);
-    ::close(writer);
-    copier.join();
+    std::string errors = execute(task);
 
-    EXPECT_TRUE(firstChunk);
-    EXPECT_EQ(lengthAfterFirst, 1024);
-    EXPECT_TRUE(secondChunk);
-    EXPECT_EQ(readFile(copy), std::string(1024, 'a') + std::string(300, 'b'));
-    EXPECT_EQ(task.copiedBytes(copy), 1324);
+    for (const std::string& refused : {fifo, link, zero})
+        EXPECT_THAT(errors, HasSubstr(refused)) << refused;
+    EXPECT_EQ(readFile(dest + "/plain"), "tag");
+    for (const char* name : {"/pipe", "/link", "/zero"}) {
+        std::string copied = dest + name;
+        EXPECT_TRUE(!std::filesystem::exists(copied) || readFile(copied).empty()) << copied;
+    }
+    status.lines.clear();
+    EXPECT_FALSE(task.verify());
+    EXPECT_THAT(status.texts("debug"), ElementsAre(dest + "/pipe does not exist."));
 }
 
 TEST_F(CopyFilesTaskTest, TheProbeMeasuresTheCountersNotTheFilesOnDisk) {

@@ -28,7 +28,6 @@ protected:
         bool answer = testsupport::asNobody([&] { return DeleteFilesTask(paths).mustEscalate(); }, &errors);
         return {answer, errors};
     }
-
 };
 
 TEST_F(DeleteFilesTaskTest, RemovesFilesAndTreesInOrderSilently) {
@@ -193,11 +192,26 @@ TEST_F(DeleteFilesTaskTest, ALinkCycleInsideTheTreeEnds) {
 
 TEST_F(DeletabilityTest, ALinkCycleEndsWithWhatTheTreeHolds) {
     writableFile("locked/tools/a/file");
-    chmod(locked + "/tools/a", 0755);
+    chmod(locked + "/tools/a", 0777);
     fs::create_directory_symlink(locked + "/tools", locked + "/tools/a/up");
     EXPECT_FALSE(escalationAsNobody({locked + "/tools"}).first);
     dir.write("locked/tools/a/root's", "root's");
     EXPECT_TRUE(escalationAsNobody({locked + "/tools"}).first);
+}
+
+// Removing a link removes the link, so what it leads to never decides; whether the user may remove
+// the link itself does.
+TEST_F(DeletabilityTest, ALinkIsJudgedByTheFolderThatHoldsItNeverByItsTarget) {
+    std::string system = dir.mkdir("locked/system");
+    dir.write("locked/system/root's", "root's");
+    std::string open = dir.mkdir("locked/tools");
+    chmod(open, 0777);
+    fs::create_directory_symlink(system, open + "/planted");
+    EXPECT_FALSE(escalationAsNobody({open}).first) << "the link lies in a folder the user may write";
+
+    std::string shut = dir.mkdir("locked/shut");
+    fs::create_symlink(system + "/root's", shut + "/link");
+    EXPECT_TRUE(escalationAsNobody({shut}).first) << "the link lies in a folder the user may not write";
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "install/engine/ExtractArchiveTask.h"
 
-#include "install/engine/ExtractionGuard.h"
 #include "install/engine/ProgressListener.h"
 #include "install/engine/StatusRecorder.h"
 #include "install/engine/ZipFixtures.h"
@@ -8,6 +7,7 @@
 #include "install/utils/FileOperationRunner.h"
 #include "install/utils/PathUtils.h"
 #include "install/utils/Readlink.h"
+#include "install/utils/ZipEntryName.h"
 #include "support/AsNobody.h"
 #include "support/CaptureStderr.h"
 #include "support/TempDir.h"
@@ -28,8 +28,8 @@ namespace {
 
 using install::engine::ExpectedFile;
 using install::engine::ExtractArchiveTask;
-using install::engine::ExtractionGuard;
 using install::utils::PathUtils;
+using install::utils::ZipEntryName;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -134,6 +134,14 @@ TEST_F(ExtractArchiveTaskTest, AnInfoZipArchiveWithFoldersLinksAndMetadataIsExtr
     EXPECT_FALSE(PathUtils::exists(dest + "/__MACOSX"));
     EXPECT_EQ(install::utils::Readlink::readlink(dest + "/Vorn II.app/Info link"), "Contents/Info.plist");
     EXPECT_THAT(verifyLines(*task, true), IsEmpty());
+}
+
+TEST_F(ExtractArchiveTaskTest, NamesArePromisedAsStoredNotConvertedFromCodePage437) {
+    // No UTF-8 flag, so libzip would otherwise read 0xe9 as a CP437 letter and answer its UTF-8 form.
+    testsupport::writeBytes(zip, testsupport::craftZip({{"caf\xe9/na\xefve", 0}}));
+    auto task = makeTask();
+
+    EXPECT_THAT(task->expectedFiles(), ElementsAre(ExpectedFile(dest + "/caf\xe9/na\xefve", 0)));
 }
 
 TEST_F(ExtractArchiveTaskTest, AnArchiveOfOnlyMetadataPromisesNothingAndFailsWithoutALine) {
@@ -242,14 +250,6 @@ INSTANTIATE_TEST_SUITE_P(
                                {"zero: incorrect size"}}),
     [](const testing::TestParamInfo<VerifyCase>& info) { return std::string(info.param.title); });
 
-TEST(ExtractionGuardTest, NamesThatLeadOutOfTheFolderAreUnsafe) {
-    for (const char* name : {"/etc/passwd", "\\etc\\passwd", "..", "../x", "a/../../x", "a/..",
-                             "a\\..\\..\\x", "ok/../x", "a//../b"})
-        EXPECT_TRUE(ExtractionGuard::isUnsafeName(name)) << name;
-    for (const char* name : {"a", "a/b/", "..a", "a..", "a/...", "a/..b/c", "./a", "__MACOSX/._a", ""})
-        EXPECT_FALSE(ExtractionGuard::isUnsafeName(name)) << name;
-}
-
 class ExtractArchiveRefusalTest : public ExtractArchiveTaskTest,
                                   public testing::WithParamInterface<std::string> {};
 
@@ -259,7 +259,7 @@ TEST_P(ExtractArchiveRefusalTest, AnArchiveWithAnUnsafeNameIsNotExtractedAtAll) 
     std::string errors;
     auto task = makeTask(&errors);
 
-    EXPECT_EQ(errors, "Not extracting " + zip + ": entry \"" + ExtractionGuard::printable(name) +
+    EXPECT_EQ(errors, "Not extracting " + zip + ": entry \"" + ZipEntryName::printable(name) +
                           "\" leads outside " + dest + "\n");
     EXPECT_THAT(task->expectedFiles(), IsEmpty());
     execute(*task);
@@ -270,67 +270,9 @@ TEST_P(ExtractArchiveRefusalTest, AnArchiveWithAnUnsafeNameIsNotExtractedAtAll) 
 
 INSTANTIATE_TEST_SUITE_P(Names, ExtractArchiveRefusalTest,
                          testing::Values("../evil", "../../evil", "sub/../../evil", "/evil", "..\\..\\evil",
-                                         "__MACOSX/../../evil", "line\nbreak/../../evil"),
+                                         "back\\slash", "__MACOSX/../../evil", "line\nbreak/../../evil"),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return "Case" + std::to_string(info.index);
-                         });
-
-struct LinkCase {
-    const char* title;
-    const char* linkName;   // under the destination
-    const char* linkTarget; // relative to the temporary folder, or absolute
-    bool refused;
-};
-
-void PrintTo(const LinkCase& c, std::ostream* os) {
-    *os << c.title;
-}
-
-class ExtractArchiveLinkTest : public ExtractArchiveTaskTest, public testing::WithParamInterface<LinkCase> {};
-
-TEST_P(ExtractArchiveLinkTest, AnExistingLinkOnTheWayThatLeadsOutsideRefusesTheArchive) {
-    const LinkCase& link = GetParam();
-    std::string outside = temp.mkdir("outside");
-    temp.mkdir("install/Vorn II/real");
-    std::string target = link.linkTarget[0] == '/' ? link.linkTarget : temp / link.linkTarget;
-    std::string linkPath = dest + "/" + link.linkName;
-    ASSERT_EQ(::symlink(target.c_str(), linkPath.c_str()), 0);
-    testsupport::writeZipWithLibzip(
-        zip, {{"top.txt", "top"}, {"sub/file.txt", "file"}, {"sub/deeper/", "", ZipEntrySpec::Folder}});
-    auto task = makeTask();
-    ASSERT_EQ(task->expectedFiles().size(), 3u);
-
-    EXPECT_EQ(execute(*task), "");
-
-    if (link.refused) {
-        std::vector<std::string> lines = status.texts("debug");
-        ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[0], "Writing files");
-        EXPECT_THAT(lines[1], testing::StartsWith("Not extracting " + zip + ": entry \""));
-        EXPECT_THAT(lines[1],
-                    testing::EndsWith("\" leads outside " + dest + " through the link " + linkPath));
-        EXPECT_THAT(treeOf(outside), IsEmpty());
-        std::vector<std::string> untouched{"real", link.linkName};
-        std::sort(untouched.begin(), untouched.end());
-        EXPECT_EQ(treeOf(dest), untouched);
-        EXPECT_THAT(task->expectedFiles(), IsEmpty());
-        EXPECT_FALSE(task->verify());
-    } else {
-        EXPECT_THAT(status.texts("debug"), ElementsAre("Writing files"));
-        EXPECT_EQ(testsupport::readFile(dest + "/sub/file.txt"), "file");
-        EXPECT_TRUE(task->verify());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ExtractArchiveLinkTest,
-                         testing::Values(LinkCase{"FolderLinkOutside", "sub", "outside", true},
-                                         LinkCase{"FolderLinkToRoot", "sub", "/", true},
-                                         LinkCase{"DanglingFolderLink", "sub", "nowhere", true},
-                                         LinkCase{"FileLinkOutside", "top.txt", "outside/victim", true},
-                                         LinkCase{"FolderLinkInside", "sub", "install/Vorn II/real", false},
-                                         LinkCase{"UnrelatedLinkOutside", "elsewhere", "outside", false}),
-                         [](const testing::TestParamInfo<LinkCase>& info) {
-                             return std::string(info.param.title);
                          });
 
 struct DamageCase {

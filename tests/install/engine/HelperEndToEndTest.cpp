@@ -1,26 +1,18 @@
 // The real helper executable, started through launchHelper and read with the record reader, as the
 // installation page does: whole installations from plans, and the ways a run can go wrong.
 
-#include "PayloadEntries.h"
-#include "RecordLog.h"
+#include "HelperFixture.h"
+#include "HelperRun.h"
+#include "InstalledPayload.h"
 #include "RecordSequence.h"
 #include "install/engine/CreateDirectoryTask.h"
-#include "install/engine/ErrorStreamForwarder.h"
 #include "install/engine/InstallPlan.h"
-#include "install/engine/LaunchHelper.h"
-#include "install/engine/ProcessorArchitecture.h"
-#include "install/engine/RecordReader.h"
 #include "install/engine/SetOwnerAndModeTask.h"
 #include "install/engine/UnpackPayloadTask.h"
-#include "install/utils/AuthProcess.h"
 #include "install/utils/ChildProcess.h"
-#include "install/utils/ExecutablePath.h"
 #include "install/utils/FileTypeCreatorUtils.h"
-#include "install/utils/InstallerResources.h"
-#include "install/utils/IoError.h"
-#include "install/utils/Settings.h"
+#include "install/utils/PayloadArchive.h"
 #include "support/AsNobody.h"
-#include "support/CaptureStderr.h"
 #include "support/PrivateMount.h"
 #include "support/TempDir.h"
 
@@ -31,121 +23,28 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
-#include <optional>
 
 namespace {
 
 using namespace install::engine;
-using install::utils::InstallerResources;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using testsupport::DEMO_CD;
+using testsupport::expectInstalled;
+using testsupport::expectOwnerAndMode;
+using testsupport::HelperRun;
 using testsupport::RecordSequence;
+using testsupport::REQUIRED;
+using testsupport::runHelper;
 using testsupport::TempDir;
+using testsupport::temporaryZips;
+using testsupport::TOOLS;
 
 namespace fs = std::filesystem;
 
-const std::string DEMO_CD = std::string(VORN_BINARY_DIR) + "/demo/Vorn II CD";
-const std::string RESOURCES = VORN_BUNDLE_RESOURCES;
 constexpr const char* VERIFYING = "D Verifying...";
-
-// What a helper run gave the interface.
-struct HelperRun {
-    std::vector<std::string> records;
-    bool ended = false;            // the end record came
-    std::string readError;         // what ended the reading otherwise
-    std::optional<int> exitStatus; // none for a helper with administrator rights (it cannot be waited for)
-    std::string errorOutput; // this process's error output meanwhile, the helper's forwarded lines included
-    bool privileged = false;
-};
-
-using RecordHook = std::function<void(install::utils::Process&, const std::string&)>;
-
-// Hands every record to a log, then to the test's hook, which may act on the running helper.
-class HookedLog : public HelperListener {
-public:
-    HookedLog(install::utils::Process& process, RecordHook hook)
-        : process_(process), hook_(std::move(hook)) {}
-    void onTitle(const std::string& text) override {
-        after([&] { log.onTitle(text); });
-    }
-    void onDebug(const std::string& text) override {
-        after([&] { log.onDebug(text); });
-    }
-    void onStatus(const std::string& text) override {
-        after([&] { log.onStatus(text); });
-    }
-    void onTotal(std::int32_t units) override {
-        after([&] { log.onTotal(units); });
-    }
-    void onProgress(std::int32_t units) override {
-        after([&] { log.onProgress(units); });
-    }
-    void onFailed() override {
-        after([&] { log.onFailed(); });
-    }
-    void onFinished() override {
-        after([&] { log.onFinished(); });
-    }
-
-    testsupport::RecordLog log;
-
-private:
-    template <typename Record> void after(Record&& record) {
-        record();
-        if (hook_)
-            hook_(process_, log.records.back());
-    }
-    install::utils::Process& process_;
-    RecordHook hook_;
-};
-
-// Launches the helper for `tasks` and reads its records to their end, forwarding a plain helper's
-// error output meanwhile, as the installation page's worker does.
-HelperRun runHelper(const TaskList& tasks, RecordHook hook = nullptr) {
-    HelperRun run;
-    testsupport::CaptureStderr errorOutput;
-    std::unique_ptr<install::utils::Process> process = launchHelper(tasks);
-    if (!process) {
-        run.readError = "no process";
-        run.errorOutput = errorOutput.text();
-        return run;
-    }
-    run.privileged = dynamic_cast<install::utils::AuthProcess*>(process.get()) != nullptr;
-    std::optional<ErrorStreamForwarder> forwarder;
-    if (!run.privileged) {
-        forwarder.emplace(process->getErrorStream());
-        forwarder->start();
-    }
-    HookedLog log(*process, std::move(hook));
-    try {
-        RecordReader reader(process->getInputStream());
-        run.ended = reader.readAll(log);
-    } catch (const std::exception& error) {
-        run.readError = error.what();
-    }
-    run.records = log.log.records;
-    if (!run.privileged) {
-        run.exitStatus = process->waitFor();
-        forwarder->join();
-    }
-    run.errorOutput = errorOutput.text();
-    return run;
-}
-
-// The temporary zips left in "/tmp" (this test's own: the suite mounts a fresh one).
-std::vector<std::string> temporaryZips() {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator("/tmp")) {
-        std::string name = entry.path().filename();
-        if (name.find(".zip.7z") != std::string::npos && name.size() > 4 && name.ends_with(".zip"))
-            found.push_back(name);
-    }
-    return found;
-}
 
 std::int32_t copyUnits(const std::string& cd) {
     std::int64_t bytes = 0;
@@ -157,9 +56,6 @@ std::int32_t copyUnits(const std::string& cd) {
 std::int32_t payloadUnits(const std::string& payload) {
     return static_cast<std::int32_t>(install::utils::PayloadArchive(payload).getUnpackedSize() / 512);
 }
-
-const std::string REQUIRED = RESOURCES + "/required.zip.7z";
-const std::string TOOLS = RESOURCES + "/tools.zip.7z";
 
 // An unpacking task's records after `done` units: its title, its three lines, its probe while it
 // decodes, and its units done.
@@ -202,53 +98,6 @@ RecordSequence fromCdRecords(const std::string& p, bool tools, std::int32_t extr
     return sequence;
 }
 
-// Every entry of the payload lies in `p` as the archive describes it, with the given owner and (but
-// for links, whose mode means nothing here) mode. Problems are collected, so that a wrong mode shows
-// once rather than once per entry. Answers how many of the entries are links.
-int expectInstalled(const std::string& payload, const std::string& p, uid_t owner, mode_t mode) {
-    TempDir scratch;
-    auto entries = testsupport::payloadEntries(payload, scratch / "payload.zip");
-    EXPECT_GT(entries.size(), 10U) << payload;
-    std::string problems;
-    int links = 0;
-    for (const auto& entry : entries) {
-        std::string path = p + "/" + entry.name;
-        bool folder = entry.name.ends_with("/");
-        if (folder)
-            path.pop_back();
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0) {
-            problems += path + " missing\n";
-            continue;
-        }
-        if (entry.link) {
-            ++links;
-            if (!S_ISLNK(st.st_mode))
-                problems += path + " is no link\n";
-        } else if (folder != S_ISDIR(st.st_mode) || (!folder && !S_ISREG(st.st_mode))) {
-            problems += path + " is of the wrong kind\n";
-        } else if (!folder && static_cast<std::uint64_t>(st.st_size) != entry.size) {
-            problems += path + " has " + std::to_string(st.st_size) + " bytes\n";
-        }
-        if (st.st_uid != owner)
-            problems += path + " belongs to " + std::to_string(st.st_uid) + "\n";
-        if (!entry.link && (st.st_mode & 07777) != mode)
-            problems += path + " has mode " + std::to_string(st.st_mode & 07777) + "\n";
-        if (problems.size() > 2000)
-            break;
-    }
-    EXPECT_THAT(problems, IsEmpty()) << payload;
-    EXPECT_FALSE(fs::exists(p + "/__MACOSX"));
-    return links;
-}
-
-void expectOwnerAndMode(const std::string& path, uid_t owner, mode_t mode) {
-    struct stat st;
-    ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    EXPECT_EQ(st.st_uid, owner) << path;
-    EXPECT_EQ(st.st_mode & 07777, mode) << path;
-}
-
 // The five tag files were copied from the CD with their length and their type and creator codes, and
 // kept the bits they were made with.
 void expectTagFilesCopied(const std::string& cd, const std::string& tags) {
@@ -273,35 +122,7 @@ void expectProperRun(const HelperRun& run, const RecordSequence& sequence) {
     }
 }
 
-class HelperEndToEndTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        // First, while the process has no other thread: a "/tmp" of this process's own, which the
-        // helper inherits, so that the temporary zips the helper leaves or removes are exactly ours.
-        privateTmp_ = new testsupport::PrivateMount("tmpfs", "/tmp", 0, "mode=1777",
-                                                    {VORN_SOURCE_DIR, VORN_BINARY_DIR});
-        install::utils::setExecutablePath(VORN_BUNDLE_EXECUTABLE);
-        install::utils::Settings::set(install::utils::Settings::INSTALLER_RESOURCE_PATH, RESOURCES);
-        InstallerResources::loadAll();
-        ProcessorArchitecture::setOverride("x86_64");
-    }
-    static void TearDownTestSuite() {
-        delete privateTmp_;
-        privateTmp_ = nullptr;
-    }
-    void SetUp() override {
-        if (!privateTmp_->mounted())
-            GTEST_SKIP() << "needs a private /tmp: " << privateTmp_->error();
-    }
-    void TearDown() override {
-        for (const auto& zip : temporaryZips())
-            fs::remove("/tmp/" + zip);
-    }
-
-    static testsupport::PrivateMount* privateTmp_;
-};
-
-testsupport::PrivateMount* HelperEndToEndTest::privateTmp_ = nullptr;
+using HelperEndToEndTest = testsupport::HelperFixture;
 
 void installFromCd(bool tools) {
     TempDir parent;

@@ -23,7 +23,6 @@ protected:
         EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
         return st;
     }
-
 };
 
 TEST_F(SetOwnerAndModeTaskTest, ChangesOwnerThenModeOfTheOnePathOnly) {
@@ -34,7 +33,7 @@ TEST_F(SetOwnerAndModeTaskTest, ChangesOwnerThenModeOfTheOnePathOnly) {
     task.addStatusListener(&listener);
     task.execute(*recordingRunner);
     ASSERT_EQ(recording.commands().size(), 2u);
-    EXPECT_EQ(recording.commands()[0].front(), "/bin/chown");
+    EXPECT_EQ(recording.commands()[0].front(), "/usr/sbin/chown");
     EXPECT_EQ(recording.commands()[1].front(), "/bin/chmod");
     EXPECT_TRUE(listener.calls().empty());
 

@@ -331,7 +331,7 @@ TEST_F(UnpackPayloadTaskTempFolderTest, ARememberedZipIsReusedOnlyWhileItIsAPlai
     EXPECT_FALSE(PathUtils::exists(earlier));
 }
 
-TEST_F(UnpackPayloadTaskTest, OwnerAndModeAreGivenOnlyToWhatLiesInsideTheInstallFolder) {
+TEST_F(UnpackPayloadTaskTest, OwnerAndModeReachALinkItselfNeverWhatItLeadsTo) {
     if (!testsupport::runningAsRoot())
         GTEST_SKIP() << "needs root to give entries to another user";
     std::string outside = temp.write("outside/secret", "not for everyone");
@@ -345,9 +345,8 @@ TEST_F(UnpackPayloadTaskTest, OwnerAndModeAreGivenOnlyToWhatLiesInsideTheInstall
     ASSERT_TRUE(S_ISLNK(statOf(dest + "/escape").st_mode)) << "the link was extracted";
     EXPECT_EQ(statOf(outside).st_uid, 0u);
     EXPECT_EQ(statOf(outside).st_mode & 07777, 0600u);
-    EXPECT_EQ(statOf(dest + "/escape").st_uid, 0u) << "not even the link itself";
+    EXPECT_EQ(statOf(dest + "/escape").st_uid, testsupport::nobodyUid()) << "the link itself";
     EXPECT_EQ(statOf(dest + "/inside.txt").st_uid, testsupport::nobodyUid());
-    EXPECT_THAT(errors, HasSubstr("Not changing owner and mode of " + dest + "/escape"));
     EXPECT_TRUE(task->verify());
 }
 

@@ -235,10 +235,17 @@ protected:
         snap("destination-chosen");
     }
 
-    // Install, with a close request right behind the click: it reaches the installation page before
-    // the helper can have ended, and does nothing there. Then the summary.
-    void installAndExpectSummary(const std::string& picture) {
-        DesktopDriver::clickThenKey(screen->continueButton(), "ctrl+w");
+    enum class CloseRequest { None, RightBehindTheClick };
+
+    // Install, then the summary. With a close request right behind the click, it reaches the
+    // installation page while the helper still runs, and does nothing there; only an installation
+    // that takes long enough (the one from CD, with both payloads) may ask that, as a short one can
+    // have ended by the time the request arrives.
+    void installAndExpectSummary(const std::string& picture, CloseRequest close = CloseRequest::None) {
+        if (close == CloseRequest::RightBehindTheClick)
+            DesktopDriver::clickThenKey(screen->continueButton(), "ctrl+w");
+        else
+            screen->clickContinue();
         snap("installing");
         ASSERT_TRUE(pageShows(picture, 180)) << installer->output();
         ASSERT_TRUE(installer->running()) << "the close request during the installation ended the process";
@@ -274,7 +281,7 @@ TEST_F(InstallerEndToEnd, InstallsFromTheDemoCdIntoAFolderOfTheUsersOwn) {
     start(BUNDLE, "cd");
     ASSERT_NO_FATAL_FAILURE(goToDestinationPage(0));
     ASSERT_NO_FATAL_FAILURE(browseTo(parent));
-    ASSERT_NO_FATAL_FAILURE(installAndExpectSummary("success.png"));
+    ASSERT_NO_FATAL_FAILURE(installAndExpectSummary("success.png", CloseRequest::RightBehindTheClick));
 
     const fs::path game = fs::path(parent) / "Vorn II";
     for (const auto& tag : InstallPlan::TAG_FILES)

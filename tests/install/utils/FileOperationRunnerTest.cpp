@@ -23,7 +23,6 @@ struct VectorCase {
     const char* name;
     std::function<bool(FileOperationRunner&)> operation;
     Vector onMac;
-    Vector onLinux;
 };
 
 // Each operation with an absolute path that holds spaces: it must reach the tool as one argument.
@@ -31,28 +30,22 @@ const std::vector<VectorCase>& vectorCases() {
     static const std::vector<VectorCase> cases = {
         {"makeDirectory",
          [](FileOperationRunner& r) { return r.makeDirectory("/Games/Vorn II"); },
-         {"/bin/mkdir", "/Games/Vorn II"},
          {"/bin/mkdir", "/Games/Vorn II"}},
         {"makeDirectories",
          [](FileOperationRunner& r) { return r.makeDirectories("/Games/Vorn II/tags"); },
-         {"/bin/mkdir", "-p", "/Games/Vorn II/tags"},
          {"/bin/mkdir", "-p", "/Games/Vorn II/tags"}},
         {"removeTree",
          [](FileOperationRunner& r) { return r.removeTree("/Games/Vorn II"); },
-         {"/bin/rm", "-rf", "/Games/Vorn II"},
          {"/bin/rm", "-rf", "/Games/Vorn II"}},
         {"extractZip",
          [](FileOperationRunner& r) { return r.extractZip("/tmp/Vorn II.zip", "/Games/Vorn II"); },
-         {"/usr/bin/ditto", "-x", "-k", "--sequesterRsrc", "/tmp/Vorn II.zip", "/Games/Vorn II"},
-         {"/usr/bin/unzip", "-o", "-qq", "/tmp/Vorn II.zip", "-x", "__MACOSX/*", "-d", "/Games/Vorn II"}},
+         {"/usr/bin/ditto", "-x", "-k", "--sequesterRsrc", "/tmp/Vorn II.zip", "/Games/Vorn II"}},
         {"changeOwner",
          [](FileOperationRunner& r) { return r.changeOwner("/Games/Vorn II", "vorn player"); },
-         {"/usr/sbin/chown", "vorn player", "/Games/Vorn II"},
-         {"/bin/chown", "-h", "--", "vorn player", "/Games/Vorn II"}},
+         {"/usr/sbin/chown", "vorn player", "/Games/Vorn II"}},
         {"changeMode",
          [](FileOperationRunner& r) { return r.changeMode("/Games/Vorn II", "777"); },
-         {"/bin/chmod", "777", "/Games/Vorn II"},
-         {"/bin/chmod", "--", "777", "/Games/Vorn II"}},
+         {"/bin/chmod", "777", "/Games/Vorn II"}},
     };
     return cases;
 }
@@ -67,40 +60,25 @@ std::string workingFolder() {
 TEST(FileOperationRunnerVectors, EachOperationRunsExactlyItsToolVectorOnce) {
     for (const VectorCase& c : vectorCases()) {
         SCOPED_TRACE(c.name);
-        RecordingLauncher macLauncher, linuxLauncher;
-        MacFileOperationRunner mac(macLauncher);
-        LinuxFileOperationRunner linuxRunner(linuxLauncher);
+        RecordingLauncher launcher;
+        MacFileOperationRunner mac(launcher);
         EXPECT_TRUE(c.operation(mac));
-        EXPECT_TRUE(c.operation(linuxRunner));
-        EXPECT_THAT(macLauncher.commands(), testing::ElementsAre(c.onMac));
-        EXPECT_THAT(linuxLauncher.commands(), testing::ElementsAre(c.onLinux));
+        EXPECT_THAT(launcher.commands(), testing::ElementsAre(c.onMac));
     }
 }
 
 TEST(FileOperationRunnerVectors, RelativePathsGetTheWorkingFolderUnnormalised) {
     std::string cwd = workingFolder();
     RecordingLauncher launcher;
-    LinuxFileOperationRunner runner(launcher);
-    runner.makeDirectory("./a/../Vorn II");
-    runner.extractZip("x//Payload.zip", "..");
+    MacFileOperationRunner mac(launcher);
+    mac.makeDirectory("./a/../Vorn II");
+    mac.extractZip("x//Payload.zip", "..");
+    mac.changeOwner("Vorn II", "player");
     EXPECT_THAT(launcher.commands(),
                 testing::ElementsAre(Vector{"/bin/mkdir", cwd + "/./a/../Vorn II"},
-                                     Vector{"/usr/bin/unzip", "-o", "-qq", cwd + "/x//Payload.zip", "-x",
-                                            "__MACOSX/*", "-d", cwd + "/.."}));
-    RecordingLauncher macLauncher;
-    MacFileOperationRunner mac(macLauncher);
-    mac.changeOwner("Vorn II", "player");
-    EXPECT_EQ(macLauncher.lastCommand(), (Vector{"/usr/sbin/chown", "player", cwd + "/Vorn II"}));
-}
-
-TEST(FileOperationRunnerVectors, AnOwnerOrModeThatLooksLikeAnOptionStaysAnOperand) {
-    RecordingLauncher launcher;
-    LinuxFileOperationRunner runner(launcher);
-    runner.changeOwner("/Games/Vorn II", "--reference=/etc/shadow");
-    EXPECT_EQ(launcher.lastCommand(),
-              (Vector{"/bin/chown", "-h", "--", "--reference=/etc/shadow", "/Games/Vorn II"}));
-    runner.changeMode("/Games/Vorn II", "-R");
-    EXPECT_EQ(launcher.lastCommand(), (Vector{"/bin/chmod", "--", "-R", "/Games/Vorn II"}));
+                                     Vector{"/usr/bin/ditto", "-x", "-k", "--sequesterRsrc",
+                                            cwd + "/x//Payload.zip", cwd + "/.."},
+                                     Vector{"/usr/sbin/chown", "player", cwd + "/Vorn II"}));
 }
 
 TEST(FileOperationRunnerResult, OnlyExitStatusZeroIsSuccess) {
@@ -108,7 +86,7 @@ TEST(FileOperationRunnerResult, OnlyExitStatusZeroIsSuccess) {
         SCOPED_TRACE(status);
         RecordingLauncher launcher;
         launcher.setExitStatus(status);
-        LinuxFileOperationRunner runner(launcher);
+        MacFileOperationRunner runner(launcher);
         EXPECT_EQ(runner.removeTree("/nowhere"), status == 0);
     }
 }
@@ -116,7 +94,7 @@ TEST(FileOperationRunnerResult, OnlyExitStatusZeroIsSuccess) {
 TEST(FileOperationRunnerResult, ALaunchThatFailsAnswersFalseAndWritesItsTrace) {
     RecordingLauncher launcher;
     launcher.setLaunchError("Cannot run program \"/bin/mkdir\": no process slot");
-    LinuxFileOperationRunner runner(launcher);
+    MacFileOperationRunner runner(launcher);
     testsupport::CaptureStderr capture;
     EXPECT_FALSE(runner.makeDirectory("/Games/Vorn II"));
     std::string trace = capture.text();
@@ -125,11 +103,13 @@ TEST(FileOperationRunnerResult, ALaunchThatFailsAnswersFalseAndWritesItsTrace) {
 }
 
 TEST(FileOperationRunnerCreate, AnswersTheRunnerOfThisPlatformOverTheGivenLauncher) {
+    testsupport::TempDir dir;
     RecordingLauncher launcher;
     auto runner = FileOperationRunner::create(launcher);
     ASSERT_NE(dynamic_cast<LinuxFileOperationRunner*>(runner.get()), nullptr);
-    runner->extractZip("/a.zip", "/b");
-    EXPECT_EQ(launcher.lastCommand().at(0), "/usr/bin/unzip");
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner->extractZip(dir / "missing.zip", dir.path()));
+    EXPECT_TRUE(launcher.commands().empty()) << "extraction starts no tool";
 }
 
 TEST(FileOperationRunnerLinks, ChangeModeOfALinkRunsNothingAndAnswersTrue) {
@@ -141,7 +121,7 @@ TEST(FileOperationRunnerLinks, ChangeModeOfALinkRunsNothingAndAnswersTrue) {
     LinuxFileOperationRunner runner(launcher);
     EXPECT_TRUE(runner.changeMode(dir / "link", "777"));
     EXPECT_TRUE(runner.changeMode(dir / "dangling", "777"));
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.changeMode(dir / "missing", "777")) << "a missing path fails in-process";
     EXPECT_TRUE(launcher.commands().empty());
-    runner.changeMode(dir / "missing", "777");
-    EXPECT_EQ(launcher.commands().size(), 1u) << "a missing path is left to the tool to fail";
 }

@@ -1,0 +1,52 @@
+#include "install/utils/Confinement.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace install::utils {
+
+namespace {
+
+struct Rule {
+    explicit Rule(uid_t user) : trust(user), resolver(trust) {}
+    explicit Rule(const std::string& user)
+        : trust(platform::fs::TrustedWriters::forUserName(user)), resolver(trust) {}
+    platform::fs::TrustedWriters trust;
+    platform::fs::GuardedResolver resolver;
+};
+
+std::atomic<const Rule*>& current() {
+    static std::atomic<const Rule*> rule{nullptr};
+    return rule;
+}
+
+std::mutex& settingLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+// Rules are never freed: a resolver handed out earlier stays valid for the life of the process, and
+// the helper names its user once.
+void Confinement::forInstallingUser(const std::string& name) {
+    std::lock_guard guard(settingLock());
+    current().store(new Rule(name));
+}
+
+const platform::fs::GuardedResolver& Confinement::resolver() {
+    if (const Rule* rule = current().load())
+        return rule->resolver;
+    std::lock_guard guard(settingLock());
+    if (!current().load())
+        current().store(new Rule(::getuid()));
+    return current().load()->resolver;
+}
+
+std::string Confinement::pathOf(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+} // namespace install::utils

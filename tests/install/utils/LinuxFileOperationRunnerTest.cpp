@@ -1,0 +1,420 @@
+#include "install/utils/LinuxFileOperationRunner.h"
+#include "install/utils/DirectLauncher.h"
+#include "install/utils/FileOperationRunner.h"
+#include "support/AsNobody.h"
+#include "support/CaptureStderr.h"
+#include "support/ChildRun.h"
+#include "support/PrivateMount.h"
+#include "support/TempDir.h"
+#include "support/TreeState.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using install::utils::directLauncher;
+using install::utils::LinuxFileOperationRunner;
+using testing::HasSubstr;
+using testsupport::TempDir;
+
+namespace {
+
+// The runner as the helper makes it, with its tool step open to tests.
+class Runner : public LinuxFileOperationRunner {
+public:
+    Runner() : LinuxFileOperationRunner(directLauncher()) {}
+    using LinuxFileOperationRunner::runTool;
+};
+
+struct stat lstatOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+void makeLink(const std::string& target, const std::string& at) {
+    if (::symlink(target.c_str(), at.c_str()) != 0)
+        throw std::runtime_error("cannot make the link " + at);
+}
+
+void setMode(const std::string& path, mode_t mode) {
+    if (::chmod(path.c_str(), mode) != 0)
+        throw std::runtime_error("cannot change the mode of " + path);
+}
+
+// A folder outside the tree being worked on, with a file and a folder of its own, and what it was
+// like at first.
+class Outside {
+public:
+    explicit Outside(const TempDir& dir) : path_(dir.mkdir("outside")) {
+        dir.write("outside/notes.txt", "kept\n");
+        dir.write("outside/Resources/kept.txt", "kept\n");
+        setMode(path_ + "/notes.txt", 0600);
+        before_ = testsupport::treeState(path_);
+    }
+    const std::string& path() const { return path_; }
+    void expectUnchanged() const { EXPECT_EQ(testsupport::treeState(path_), before_) << "outside changed"; }
+
+private:
+    std::string path_;
+    std::string before_;
+};
+
+// A tree open to every local user, as an installation is.
+std::string openTree(const TempDir& dir) {
+    std::string tree = dir.mkdir("tree");
+    setMode(tree, 0777);
+    return tree;
+}
+
+// A folder of the same file system bound onto another for as long as it lives.
+class BindMount {
+public:
+    BindMount(const std::string& source, const std::string& at) : at_(at) {
+        if (::mount(source.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            error_ = std::string("mount --bind: ") + std::strerror(errno);
+    }
+    ~BindMount() {
+        if (error_.empty())
+            ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    BindMount(const BindMount&) = delete;
+    BindMount& operator=(const BindMount&) = delete;
+    const std::string& error() const { return error_; }
+
+private:
+    std::string at_;
+    std::string error_;
+};
+
+} // namespace
+
+TEST(LinuxFileOperationRunner, MakeDirectoryWithoutItsParentFailsAndLeavesNothing) {
+    TempDir dir;
+    Runner runner;
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.makeDirectory(dir / "missing/Vorn II"));
+    EXPECT_FALSE(exists(dir / "missing"));
+    EXPECT_TRUE(runner.makeDirectory(dir / "Vorn II"));
+    EXPECT_TRUE(S_ISDIR(lstatOf(dir / "Vorn II").st_mode));
+    EXPECT_FALSE(runner.makeDirectory(dir / "Vorn II")) << "mkdir of an existing folder fails";
+    EXPECT_THAT(capture.text(), HasSubstr(dir / "Vorn II")) << "each failure is a line that names it";
+}
+
+TEST(LinuxFileOperationRunner, MakeDirectoriesCreatesTheWholeChain) {
+    TempDir dir;
+    Runner runner;
+    EXPECT_TRUE(runner.makeDirectories(dir / "a/b b/c"));
+    EXPECT_TRUE(S_ISDIR(lstatOf(dir / "a/b b/c").st_mode));
+    EXPECT_TRUE(runner.makeDirectories(dir / "a/b b/c")) << "an existing chain is fine, as with -p";
+    dir.write("file", "x");
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.makeDirectories(dir / "file/c"));
+}
+
+TEST(LinuxFileOperationRunner, ShellCharactersInANameAreTakenLiterally) {
+    TempDir dir;
+    Runner runner;
+    EXPECT_TRUE(runner.makeDirectory(dir / "$HOME * `id`; x"));
+    EXPECT_TRUE(exists(dir / "$HOME * `id`; x"));
+}
+
+TEST(LinuxFileOperationRunner, RelativePathsAreTakenFromTheWorkingFolder) {
+    TempDir dir;
+    dir.mkdir("a");
+    char saved[4096];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    Runner runner;
+    bool made = runner.makeDirectory("./a/../Vorn II");
+    bool removed = runner.removeTree("a");
+    ASSERT_EQ(::chdir(saved), 0);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(exists(dir / "Vorn II"));
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(exists(dir / "a"));
+}
+
+TEST(LinuxFileOperationRunner, RemoveTreeRemovesEverythingAndAMissingPathIsSuccess) {
+    TempDir dir;
+    dir.write("Vorn II/tags/a", "1");
+    dir.write("Vorn II/b", "2");
+    dir.mkdir("Vorn II/empty");
+    Runner runner;
+    EXPECT_TRUE(runner.removeTree(dir / "Vorn II"));
+    EXPECT_FALSE(exists(dir / "Vorn II"));
+    EXPECT_TRUE(runner.removeTree(dir / "never there"));
+    std::string file = dir.write("file", "x");
+    EXPECT_TRUE(runner.removeTree(file));
+    EXPECT_FALSE(exists(file));
+}
+
+TEST(LinuxFileOperationRunner, RemoveTreeRemovesLinksAndNeverWhatTheyLeadTo) {
+    TempDir dir;
+    Outside outside(dir);
+    std::string tree = openTree(dir);
+    dir.mkdir("tree/Vorn II/Resources");
+    dir.write("tree/Vorn II/readme.txt", "x");
+    makeLink(outside.path(), tree + "/Vorn II/Resources/to a folder");
+    makeLink(outside.path() + "/notes.txt", tree + "/Vorn II/to a file");
+    makeLink("../../outside", tree + "/Vorn II/relative");
+    makeLink(tree + "/nowhere", tree + "/Vorn II/dangling");
+    // The tree's own top a link: the link goes, the folder it leads to stays.
+    makeLink(outside.path() + "/Resources", tree + "/top");
+    Runner runner;
+    EXPECT_TRUE(runner.removeTree(tree + "/Vorn II"));
+    EXPECT_FALSE(exists(tree + "/Vorn II"));
+    // A trailing "/" on a link removes the link, not what is in the folder it leads to.
+    EXPECT_TRUE(runner.removeTree(tree + "/top/"));
+    EXPECT_FALSE(exists(tree + "/top"));
+    outside.expectUnchanged();
+}
+
+TEST(LinuxFileOperationRunner, RemoveTreeRefusesAPathThroughALinkInAFolderOthersMayWrite) {
+    TempDir dir;
+    Outside outside(dir);
+    std::string tree = openTree(dir);
+    makeLink(outside.path(), tree + "/Vorn II");
+    Runner runner;
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.removeTree(tree + "/Vorn II/Resources"));
+    EXPECT_FALSE(runner.removeTree(tree + "/Vorn II/notes.txt"));
+    std::string errors = capture.text();
+    EXPECT_THAT(errors, HasSubstr("Cannot remove: " + tree + "/Vorn II"));
+    EXPECT_THAT(errors, HasSubstr("not following it"));
+    outside.expectUnchanged();
+    EXPECT_TRUE(exists(tree + "/Vorn II")) << "the link itself is not what was asked for";
+}
+
+TEST(LinuxFileOperationRunner, RemoveTreeLeavesWhatIsMountedInsideInPlace) {
+    TempDir dir;
+    Outside outside(dir);
+    std::string tree = openTree(dir);
+    dir.write("tree/Vorn II/readme.txt", "x");
+    std::string mounted = dir.mkdir("tree/Vorn II/Saves/mounted");
+    std::string bound = dir.mkdir("tree/Vorn II/bound");
+    testsupport::PrivateMount small("tmpfs", mounted, 0, "size=1m,mode=0755");
+    if (!small.mounted())
+        GTEST_SKIP() << small.error();
+    dir.write("tree/Vorn II/Saves/mounted/game.sav", "saved");
+    // A folder of the same file system: its device number is the tree's own.
+    BindMount binding(outside.path(), bound);
+    ASSERT_EQ(binding.error(), "");
+
+    Runner runner;
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.removeTree(tree + "/Vorn II")) << "the tree could not be removed whole";
+    std::string errors = capture.text();
+    EXPECT_THAT(errors, HasSubstr(mounted));
+    EXPECT_THAT(errors, HasSubstr(bound));
+    EXPECT_EQ(testsupport::readFile(mounted + "/game.sav"), "saved");
+    EXPECT_FALSE(exists(tree + "/Vorn II/readme.txt")) << "the rest is removed all the same";
+    outside.expectUnchanged();
+}
+
+TEST(LinuxFileOperationRunner, ToolsRunInTheWorkingFolderOfThisProcess) {
+    TempDir dir;
+    char saved[4096];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    Runner runner;
+    bool made = runner.runTool({"/bin/mkdir", "made here"});
+    ASSERT_EQ(::chdir(saved), 0);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(exists(dir / "made here"));
+}
+
+TEST(LinuxFileOperationRunner, AToolThatCannotBeStartedAnswersFalseWithATrace) {
+    TempDir dir;
+    std::string notExecutable = dir.write("tool", "#!/bin/sh\nexit 0\n");
+    for (const std::string& tool : {dir / "no such tool", notExecutable, dir.path()}) {
+        SCOPED_TRACE(tool);
+        Runner runner;
+        testsupport::CaptureStderr capture;
+        EXPECT_FALSE(runner.runTool({tool, "x"}));
+        std::string trace = capture.text();
+        EXPECT_THAT(trace, HasSubstr("IoError: Cannot run program \"" + tool + "\""));
+        EXPECT_THAT(trace, HasSubstr("\tat ")) << "the trace says where";
+    }
+}
+
+TEST(LinuxFileOperationRunner, AFailingToolIsSilentAndASignalledOneIsAFailure) {
+    Runner runner;
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.runTool({"/bin/false"}));
+    EXPECT_FALSE(runner.runTool({"/bin/sh", "-c", "kill -9 $$"}));
+    EXPECT_FALSE(runner.runTool({"/bin/mkdir", "/proc/cannot/be/made"}));
+    EXPECT_EQ(capture.text(), "") << "neither the runner nor the tool writes to the error output";
+}
+
+TEST(LinuxFileOperationRunner, AToolThatWritesAGreatDealStillRunsToItsEnd) {
+    Runner runner;
+    // Far more than any pipe holds, on both outputs; then a status that shows it got to the end.
+    EXPECT_TRUE(
+        runner.runTool({"/bin/sh", "-c", "head -c 8000000 /dev/zero >&2; head -c 8000000 /dev/zero"}));
+    EXPECT_FALSE(runner.runTool({"/bin/sh", "-c", "head -c 8000000 /dev/zero >&2; exit 3"}));
+}
+
+TEST(LinuxFileOperationRunner, AToolReadsAnEmptyInput) {
+    Runner runner;
+    // `read` fails at the end of its input; a terminal or an inherited pipe would block or succeed.
+    EXPECT_FALSE(runner.runTool({"/bin/sh", "-c", "read line"}));
+    EXPECT_TRUE(runner.runTool({"/bin/sh", "-c", "test \"$(head -c 1 | wc -c)\" = 0"}));
+}
+
+TEST(LinuxFileOperationRunner, ExtractZipReplacesFilesAndLeavesOutTheFinderData) {
+    TempDir dir;
+    dir.write("src/Vorn II/readme.txt", "new");
+    dir.write("src/__MACOSX/Vorn II/._readme.txt", "fork");
+    std::string zip = dir / "Payload.zip";
+    ASSERT_EQ(
+        testsupport::runChild({"/usr/bin/zip", "-qr", zip, "Vorn II", "__MACOSX"}, "", dir / "src").status,
+        0);
+    dir.write("dest/Vorn II/readme.txt", "old");
+    Runner runner;
+    EXPECT_TRUE(runner.extractZip(zip, dir / "dest"));
+    EXPECT_EQ(testsupport::readFile(dir / "dest/Vorn II/readme.txt"), "new");
+    EXPECT_FALSE(exists(dir / "dest/__MACOSX"));
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.extractZip(dir / "missing.zip", dir / "dest"));
+    EXPECT_FALSE(runner.extractZip(zip, dir / "no such folder"));
+}
+
+TEST(LinuxFileOperationRunner, ExtractZipRefusesADestinationThroughALinkInAFolderOthersMayWrite) {
+    TempDir dir;
+    Outside outside(dir);
+    dir.write("src/Resources/kept.txt", "replaced");
+    std::string zip = dir / "Payload.zip";
+    ASSERT_EQ(testsupport::runChild({"/usr/bin/zip", "-qr", zip, "Resources"}, "", dir / "src").status, 0);
+    std::string tree = openTree(dir);
+    makeLink(outside.path(), tree + "/Vorn II");
+    Runner runner;
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.extractZip(zip, tree + "/Vorn II"));
+    EXPECT_THAT(capture.text(), HasSubstr("Cannot extract " + zip));
+    outside.expectUnchanged();
+}
+
+TEST(LinuxFileOperationRunner, ChangeModeSetsAFileAndLeavesALinkAndItsTargetAlone) {
+    TempDir dir;
+    std::string target = dir.write("target", "x");
+    setMode(target, 0600);
+    std::string folder = dir.mkdir("folder");
+    setMode(folder, 0700);
+    std::string tree = openTree(dir);
+    makeLink(target, tree + "/link");
+    makeLink(folder, tree + "/folder link");
+    makeLink(tree + "/missing", tree + "/dangling");
+    std::string file = dir.write("file", "y");
+    setMode(file, 0600);
+    Runner runner;
+    for (const char* name : {"link", "folder link", "dangling"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(runner.changeMode(tree + "/" + name, "777"));
+    }
+    EXPECT_EQ(lstatOf(target).st_mode & 07777, 0600u);
+    EXPECT_EQ(lstatOf(folder).st_mode & 07777, 0700u);
+    EXPECT_TRUE(runner.changeMode(file, "777"));
+    EXPECT_EQ(lstatOf(file).st_mode & 07777, 0777u);
+    EXPECT_TRUE(runner.changeMode(folder, "4755"));
+    EXPECT_EQ(lstatOf(folder).st_mode & 07777, 04755u);
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.changeMode(dir / "missing", "777"));
+}
+
+TEST(LinuxFileOperationRunner, ChangeOwnerActsOnALinkNeverItsTarget) {
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "changing an owner needs root";
+    TempDir dir;
+    Outside outside(dir);
+    std::string tree = openTree(dir);
+    std::string target = dir.write("target", "x");
+    std::string link = tree + "/link";
+    makeLink(target, link);
+    makeLink(outside.path(), tree + "/folder link");
+    uid_t before = lstatOf(target).st_uid;
+    Runner runner;
+    EXPECT_TRUE(runner.changeOwner(link, "nobody"));
+    EXPECT_EQ(lstatOf(link).st_uid, testsupport::nobodyUid());
+    EXPECT_EQ(lstatOf(target).st_uid, before);
+    EXPECT_TRUE(runner.changeOwner(tree + "/folder link", "nobody:nogroup"));
+    EXPECT_EQ(lstatOf(tree + "/folder link").st_uid, testsupport::nobodyUid());
+    outside.expectUnchanged();
+    EXPECT_TRUE(runner.changeOwner(target, "nobody"));
+    EXPECT_EQ(lstatOf(target).st_uid, testsupport::nobodyUid());
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.changeOwner(target, "no-such-user-here"));
+}
+
+TEST(LinuxFileOperationRunner, AFileWithASecondHardLinkIsNeitherChownedNorChmodded) {
+    TempDir dir;
+    Outside outside(dir);
+    std::string tree = openTree(dir);
+    std::string alias = tree + "/notes.txt";
+    ASSERT_EQ(::link((outside.path() + "/notes.txt").c_str(), alias.c_str()), 0);
+    Runner runner;
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.changeMode(alias, "666"));
+    // Without root a change of owner would fail anyway; as root only the refusal keeps it.
+    if (testsupport::runningAsRoot()) {
+        EXPECT_FALSE(runner.changeOwner(alias, "nobody"));
+    }
+    EXPECT_THAT(capture.text(), HasSubstr("has other hard links"));
+    outside.expectUnchanged();
+    // A folder has several links of its own and is changed all the same.
+    EXPECT_TRUE(runner.changeMode(tree, "755"));
+    EXPECT_EQ(lstatOf(tree).st_mode & 07777, 0755u);
+}
+
+TEST(LinuxFileOperationRunner, AnOwnerOrModeThatIsNoOwnerOrModeAnswersFalseAndChangesNothing) {
+    TempDir dir;
+    std::string tree = openTree(dir);
+    std::string file = dir.write("tree/file", "x");
+    setMode(file, 0640);
+    const std::string before = testsupport::treeState(tree);
+    Runner runner;
+    for (const char* mode : {"-R", "u+x", "a=rwx", "", "8", "0x1ff", " 755", "--reference=/etc/shadow"}) {
+        SCOPED_TRACE(std::string("mode \"") + mode + "\"");
+        testsupport::CaptureStderr capture;
+        EXPECT_FALSE(runner.changeMode(file, mode));
+        EXPECT_THAT(capture.text(), HasSubstr("no such mode"));
+    }
+    if (testsupport::runningAsRoot()) {
+        for (const char* owner : {"--reference=/etc/shadow", "-R", "", ":", "no-such-user-here",
+                                  "root:no-such-group-here", "root:root:root"}) {
+            SCOPED_TRACE(std::string("owner \"") + owner + "\"");
+            testsupport::CaptureStderr capture;
+            EXPECT_FALSE(runner.changeOwner(file, owner));
+            EXPECT_THAT(capture.text(), HasSubstr("no such owner"));
+        }
+    }
+    EXPECT_EQ(testsupport::treeState(tree), before);
+}
+
+TEST(LinuxFileOperationRunner, OperationsRunWithTheRightsOfThisProcess) {
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "needs root to drop to nobody";
+    TempDir dir;
+    setMode(dir.path(), 0755);
+    std::string folder = dir / "made by nobody";
+    std::string kept = dir.write("kept/file", "x");
+    EXPECT_FALSE(testsupport::asNobody([&] { return Runner().makeDirectory(folder); }));
+    EXPECT_FALSE(exists(folder));
+    EXPECT_FALSE(testsupport::asNobody([&] { return Runner().removeTree(dir / "kept"); }));
+    EXPECT_TRUE(exists(kept));
+}
