@@ -1,14 +1,20 @@
 #include "install/engine/LaunchHelper.h"
 
+#include "install/engine/HelperSession.h"
 #include "install/engine/TaskListWriter.h"
+#include "install/utils/AuthProcess.h"
 #include "install/utils/ChildProcess.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/ExecutablePath.h"
 #include "install/utils/IoError.h"
 #include "install/utils/PrivilegedExec.h"
 
+#include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <mutex>
 #include <utility>
 
@@ -28,13 +34,36 @@ bool anyMustEscalate(const TaskList& tasks) {
     return false;
 }
 
-std::unique_ptr<utils::Process> start(const std::vector<std::string>& command, bool escalate) {
+// A started helper, and for one with administrator rights a second descriptor of its pipe.
+struct Started {
+    std::unique_ptr<utils::Process> process;
+    platform::fs::Descriptor privilegedPipe;
+};
+
+Started start(const std::vector<std::string>& command, bool escalate) {
     if (!escalate)
-        return utils::ChildProcess::start(command);
-    std::unique_ptr<utils::Process> process = utils::PrivilegedExec::exec(command);
-    if (!process)
+        return {utils::ChildProcess::start(command), {}};
+    // Started from the descriptors rather than through PrivilegedExec::exec, which keeps them to the
+    // process's streams: the end of the helper is seen only on a descriptor that outlives those.
+    std::array<int, 2> descriptors{-1, -1};
+    if (!utils::PrivilegedExec::execImpl(command, descriptors))
         throw utils::IoError("The helper could not be started with administrator rights: " + command.front());
-    return process;
+    platform::fs::Descriptor copy(::fcntl(descriptors[0], F_DUPFD_CLOEXEC, 0));
+    const int copyError = errno;
+    auto process = std::make_unique<utils::AuthProcess>(command.front(), descriptors[0], descriptors[1]);
+    if (!copy)
+        throw utils::IoError(std::string("Cannot keep the helper's pipe: ") + std::strerror(copyError));
+    return {std::move(process), std::move(copy)};
+}
+
+void writeCaught(const std::exception_ptr& caught) {
+    try {
+        std::rethrow_exception(caught);
+    } catch (const std::exception& error) {
+        utils::writeTrace(error);
+    } catch (...) {
+        utils::writeUnknownTrace();
+    }
 }
 
 } // namespace
@@ -56,14 +85,29 @@ std::unique_ptr<utils::Process> launchHelper(const TaskList& tasks) {
     std::signal(SIGPIPE, SIG_IGN);
     bool escalate = anyMustEscalate(tasks);
     try {
-        auto process = start(helperCommand(), escalate);
+        auto process = start(helperCommand(), escalate).process;
         TaskListWriter().write(tasks, process->getOutputStream());
         return process;
-    } catch (const std::exception& error) {
-        utils::writeTrace(error);
     } catch (...) {
-        utils::writeUnknownTrace();
+        writeCaught(std::current_exception());
     }
+    return nullptr;
+}
+
+std::shared_ptr<HelperSession> launchHelperSession(const TaskList& tasks) {
+    std::signal(SIGPIPE, SIG_IGN);
+    bool escalate = anyMustEscalate(tasks);
+    std::shared_ptr<HelperSession> session;
+    try {
+        Started started = start(helperCommand(), escalate);
+        session =
+            std::make_shared<HelperSession>(std::move(started.process), std::move(started.privilegedPipe));
+        TaskListWriter().write(tasks, session->input());
+        return session;
+    } catch (...) {
+        writeCaught(std::current_exception());
+    }
+    // A helper that never got its list ends at the end of its input; the session waits for that.
     return nullptr;
 }
 

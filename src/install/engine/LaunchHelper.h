@@ -9,6 +9,8 @@
 
 namespace install::engine {
 
+class HelperSession;
+
 // Starts the helper for a task list and hands the list to it, on the calling thread: with
 // administrator rights (through PrivilegedExec, one two-way pipe and no error stream) when a task must
 // escalate, otherwise as a plain child whose input, output and error output are pipes. The list is
@@ -19,6 +21,11 @@ namespace install::engine {
 // be written) is written with its trace to the error output and gives none. A helper that cannot be
 // reached while the list is written is not reported here: its output then ends without the end record.
 std::unique_ptr<utils::Process> launchHelper(const TaskList& tasks);
+
+// As launchHelper, for a caller that must see the helper to its end: the helper comes as a session
+// (HelperSession). A helper that was started but could not be given its list is let go of and
+// waited for here; the answer is then none.
+std::shared_ptr<HelperSession> launchHelperSession(const TaskList& tasks);
 
 // The command that starts the helper: the installer's own executable with the one argument "-helper".
 std::vector<std::string> helperCommand();

@@ -1,27 +1,33 @@
 #include "install/ui/InstallProgressPage.h"
 
-#include "install/engine/ErrorStreamForwarder.h"
+#include "install/engine/HelperSession.h"
 #include "install/engine/InstallPlan.h"
+#include "install/engine/LatestHelper.h"
 #include "install/engine/LaunchHelper.h"
 #include "install/engine/RecordReader.h"
 #include "install/ui/FailurePage.h"
 #include "install/ui/ProgressPageAdapter.h"
 #include "install/ui/SuccessPage.h"
 #include "install/ui/WizardHost.h"
-#include "install/utils/AuthProcess.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/InstallerResources.h"
 
 #include <QLabel>
 #include <QProgressBar>
 
+#include <chrono>
 #include <exception>
+#include <string>
 
 namespace install::ui {
 
 using install::utils::InstallerResources;
 
 namespace {
+
+// How long a new installation waits for the helper of the one before to end. That helper stops at
+// its next record once its reader has gone; one that does not is not for this run to overtake.
+constexpr std::chrono::seconds PREVIOUS_HELPER_PATIENCE{10};
 
 // The title and status lines come from the helper; they are shown as they stand, never as markup.
 QLabel* addLine(QWidget& page, const QString& text, const QFont& font, const QRect& place) {
@@ -75,6 +81,10 @@ void InstallProgressPage::run() {
     } catch (...) {
         utils::writeUnknownTrace();
     }
+    // Nothing more is read, however the reading ended: a helper still at work must stop at its next
+    // record rather than go on installing for no one.
+    if (session_)
+        session_->letGo();
     if (!endedProperly)
         markFailed();
     // The end record's press has already moved the wizard on, unless that press itself failed.
@@ -92,15 +102,17 @@ void InstallProgressPage::run() {
 
 bool InstallProgressPage::readHelper() {
     ProgressPageAdapter adapter(*this);
-    process_ = engine::launchHelper(taskList_);
-    if (!process_)
+    // The page still says "Preparing" meanwhile.
+    if (!engine::LatestHelper::awaitEnd(PREVIOUS_HELPER_PATIENCE)) {
+        utils::writeErrorLine("The helper of the previous installation is still running after " +
+                              std::to_string(PREVIOUS_HELPER_PATIENCE.count()) + " seconds");
         return false;
-    // A helper with administrator rights has one pipe for everything, and no error stream.
-    if (!dynamic_cast<utils::AuthProcess*>(process_.get())) {
-        forwarder_ = std::make_unique<engine::ErrorStreamForwarder>(process_->getErrorStream());
-        forwarder_->start();
     }
-    engine::RecordReader reader(process_->getInputStream());
+    session_ = engine::launchHelperSession(taskList_);
+    if (!session_)
+        return false;
+    engine::LatestHelper::remember(session_);
+    engine::RecordReader reader(session_->records());
     return reader.readAll(adapter);
 }
 

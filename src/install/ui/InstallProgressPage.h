@@ -1,6 +1,7 @@
 #pragma once
 
 #include "install/engine/InstallTask.h"
+#include "install/ui/PendingProgress.h"
 #include "install/ui/WizardPage.h"
 
 #include <atomic>
@@ -11,13 +12,9 @@ class QLabel;
 class QProgressBar;
 
 namespace install::engine {
-class ErrorStreamForwarder;
+class HelperSession;
 class InstallPlan;
 } // namespace install::engine
-
-namespace install::utils {
-class Process;
-}
 
 namespace install::ui {
 
@@ -31,8 +28,8 @@ public:
     // Takes the plan's task list (building it, which may throw) and starts nothing. The destination
     // page becomes the failure page's way back.
     InstallProgressPage(WizardPage* destinationPage, engine::InstallPlan& plan);
-    // Waits for the worker. The frame keeps every page, so in the program this never runs while an
-    // installation does.
+    // Waits for the worker, not for the helper. The frame keeps every page, so in the program this
+    // never runs while an installation does.
     ~InstallProgressPage() override;
 
     // Builds the widgets, forbids Continue and quitting and starts the worker.
@@ -41,8 +38,8 @@ public:
     // success page.
     WizardPage* nextPage() override;
 
-    // The worker's body: starts the helper, reads its records to their end and presses Continue
-    // once. Never touches a widget.
+    // The worker's body: once the helper of the installation before has ended, starts the helper,
+    // reads its records, lets go of its pipes and presses Continue once. Never touches a widget.
     void run();
 
     bool failed() const { return failed_; }
@@ -50,6 +47,9 @@ public:
     // Whether the worker has come to its end, having pressed Continue for the last time.
     bool workerFinished() const { return workerFinished_; }
     WizardHost* host() const { return host_; }
+    // The run's helper; none before the worker has started one, or when it could not. Read it once
+    // the worker has finished.
+    engine::HelperSession* helperSession() const { return session_.get(); }
     // None before activation.
     QLabel* titleLabel() const { return titleLabel_; }
     QLabel* statusLabel() const { return statusLabel_; }
@@ -73,10 +73,10 @@ private:
     std::atomic<bool> advanced_ = false;
     std::atomic<bool> workerFinished_ = false;
 
-    // Kept, with its streams open, for as long as the page: the forwarder reads the error stream
-    // until the helper closes it, and the worker neither waits for the helper nor stops it.
-    std::unique_ptr<utils::Process> process_;
-    std::unique_ptr<engine::ErrorStreamForwarder> forwarder_;
+    // The newest count of units done, handed from the worker to the interface thread.
+    PendingProgress pendingProgress_;
+    // Shared with LatestHelper, which keeps it until the next installation's helper starts.
+    std::shared_ptr<engine::HelperSession> session_;
     std::thread worker_;
 };
 

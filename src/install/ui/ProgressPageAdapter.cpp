@@ -8,12 +8,14 @@
 #include <QMetaObject>
 #include <QString>
 
+#include <utility>
+
 namespace install::ui {
 
 ProgressPageAdapter::ProgressPageAdapter(InstallProgressPage& page) : page_(page) {}
 
 void ProgressPageAdapter::onTitle(const std::string& text) {
-    post(ProgressPageUpdate::TITLE, 0, text);
+    postText(ProgressPageUpdate::TITLE, text);
 }
 
 void ProgressPageAdapter::onDebug(const std::string& text) {
@@ -21,15 +23,23 @@ void ProgressPageAdapter::onDebug(const std::string& text) {
 }
 
 void ProgressPageAdapter::onStatus(const std::string& text) {
-    post(ProgressPageUpdate::STATUS, 0, text);
+    postText(ProgressPageUpdate::STATUS, text);
 }
 
 void ProgressPageAdapter::onTotal(std::int32_t units) {
-    post(ProgressPageUpdate::TOTAL, units, {});
+    page_.pendingProgress_.totalPosted();
+    InstallProgressPage& page = page_;
+    post([&page, update = ProgressPageUpdate(page, ProgressPageUpdate::TOTAL, units, {})] {
+        update.run();
+        show(page, page.pendingProgress_.takeOnTotal());
+    });
 }
 
 void ProgressPageAdapter::onProgress(std::int32_t units) {
-    post(ProgressPageUpdate::PROGRESS, units, {});
+    if (!page_.pendingProgress_.offer(units))
+        return;
+    InstallProgressPage& page = page_;
+    post([&page] { show(page, page.pendingProgress_.takeOnDelivery()); });
 }
 
 void ProgressPageAdapter::onFailed() {
@@ -42,13 +52,19 @@ void ProgressPageAdapter::onFinished() {
     page_.markAdvanced();
 }
 
-void ProgressPageAdapter::post(int kind, std::int32_t number, const std::string& text) {
+void ProgressPageAdapter::postText(int kind, const std::string& text) {
+    post([update = ProgressPageUpdate(page_, kind, 0, QString::fromStdString(text))] { update.run(); });
+}
+
+void ProgressPageAdapter::post(std::function<void()> change) {
     // Queued calls to one thread run in the order they were made, and the Continue press travels the
     // same queue, so every change posted before it is on screen before the result page.
-    QMetaObject::invokeMethod(
-        &page_,
-        [update = ProgressPageUpdate(page_, kind, number, QString::fromStdString(text))] { update.run(); },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&page_, std::move(change), Qt::QueuedConnection);
+}
+
+void ProgressPageAdapter::show(InstallProgressPage& page, std::optional<std::int32_t> units) {
+    if (units)
+        ProgressPageUpdate(page, ProgressPageUpdate::PROGRESS, *units, {}).run();
 }
 
 } // namespace install::ui

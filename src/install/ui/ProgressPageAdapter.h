@@ -3,6 +3,8 @@
 #include "install/engine/HelperListener.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace install::ui {
@@ -10,7 +12,8 @@ namespace install::ui {
 class InstallProgressPage;
 
 // The installation page's receiver of the helper's records, called on the page's worker thread.
-// Label and bar changes are posted to the interface thread without waiting; debug lines and
+// Label and bar changes are posted to the interface thread without waiting, in order, except that
+// of the counts of units done only the newest waits there (PendingProgress); debug lines and
 // failures go straight to the error output; the end record presses Continue and waits for it.
 class ProgressPageAdapter : public engine::HelperListener {
 public:
@@ -25,7 +28,10 @@ public:
     void onFinished() override;
 
 private:
-    void post(int kind, std::int32_t number, const std::string& text);
+    void postText(int kind, const std::string& text);
+    void post(std::function<void()> change);
+    // On the interface thread: shows a count of units done, when there is one to show.
+    static void show(InstallProgressPage& page, std::optional<std::int32_t> units);
 
     InstallProgressPage& page_;
 };

@@ -29,9 +29,16 @@ void ProgressPageUpdate::run() const {
                          ? number_
                          : std::clamp(number_, bar.minimum(), bar.maximum()));
         break;
-    case TOTAL:
+    case TOTAL: {
+        // The toolkit resets a bar whose value falls outside its new range; the bar keeps what it
+        // shows instead, held within the new range. A bar that never had a value keeps none.
+        const int shown = bar.value();
+        const bool hasValue = shown >= bar.minimum();
         bar.setMaximum(number_);
+        if (hasValue)
+            bar.setValue(std::clamp(shown, bar.minimum(), bar.maximum()));
         break;
+    }
     default:
         break;
     }

@@ -15,7 +15,8 @@ public:
     static constexpr int STATUS = 1;   // the status line := text
     static constexpr int TITLE = 2;    // the title line := text
     static constexpr int PROGRESS = 3; // the bar's value := number
-    static constexpr int TOTAL = 4;    // the bar becomes determinate, its maximum := number
+    static constexpr int TOTAL = 4;    // the bar becomes determinate, its maximum := number, its
+                                       // value held within the new range
 
     // The page must outlive the update; posting it with the page as context drops it with the page.
     ProgressPageUpdate(InstallProgressPage& page, int kind, std::int32_t number, QString text);

@@ -3,6 +3,7 @@
 #include "install/ui/InstallProgressPage.h"
 #include "install/engine/CopyFilesTask.h"
 #include "install/engine/CreateDirectoryTask.h"
+#include "install/engine/HelperSession.h"
 #include "install/engine/InstallPlan.h"
 #include "install/engine/LaunchHelper.h"
 #include "install/engine/ModifiedUtf8.h"
@@ -28,15 +29,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace {
 
@@ -154,6 +162,46 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// The state letter of a process ('Z' for a zombie), none once it has been reaped.
+std::optional<char> processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size())
+        return std::nullopt;
+    return text[close + 2];
+}
+
+// What each of this process's descriptors is open on ("pipe:[1234]", a path, ...).
+std::set<std::string> openDescriptors() {
+    std::set<std::string> targets;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error)
+            targets.insert(target.string());
+    }
+    return targets;
+}
+
+pid_t pidIn(const std::string& path) {
+    std::ifstream file(path);
+    pid_t pid = 0;
+    file >> pid;
+    return pid;
+}
+
+std::vector<std::string> fileLines(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Shell lines for scripted helpers. Records are written with printf's octal escapes.
+const std::string RECORDS_FOREVER = "while printf 'P\\000\\000\\000\\001'; do :; done\n";
+
 class InstallProgressPageTest : public ::testing::Test {
 protected:
     enum class Result { None, Success, Failure, Other };
@@ -203,18 +251,43 @@ protected:
         install::engine::setHelperCommandForTesting({"/bin/sh", dir.write("helper.sh", script)});
     }
 
-    // Shows the destination page, presses Continue there and lets the interface thread run until
-    // the installation page's worker has ended. The error output is collected until `finish`.
-    void install(TaskList tasks = {}) {
+    // Puts a bash script in the helper's place, run in the test's folder.
+    void useHelperScript(const std::string& name, const std::string& body) {
+        const std::string script = "cd '" + dir.path() + "' || exit 1\n" + body;
+        install::engine::setHelperCommandForTesting({"/bin/bash", dir.write(name, script)});
+    }
+
+    // Shows the destination page (or, from a result page, goes back to it), presses Continue there
+    // and lets the interface thread run until the installation page's worker has ended. The error
+    // output is collected until `finish`.
+    void install(TaskList tasks = {}, bool goingBack = false) {
+        startInstall(std::move(tasks), goingBack);
+        awaitResult();
+    }
+
+    // As install, up to the worker's start.
+    void startInstall(TaskList tasks = {}, bool goingBack = false) {
         plan = std::make_unique<InstallPlan>(InstallType::Upgrade, dir / "game", false);
         plan->tasks = std::move(tasks);
         capture.emplace();
-        frame->showPage(destination, true);
+        if (goingBack) {
+            ASSERT_TRUE(frame->backButton()->isEnabled());
+            frame->backButton()->click();
+            ASSERT_EQ(frame->currentPage(), destination);
+        } else {
+            frame->showPage(destination, true);
+        }
+        page = nullptr;
         frame->pressContinue();
         ASSERT_NE(page, nullptr);
         // Nothing the worker sends has been applied yet: the interface thread has been busy here.
         atActivation = {shownBy(*page), frame->pageTitle(), frame->continueButton()->isEnabled(),
                         frame->backButton()->isEnabled(), frame->quitEnabled()};
+    }
+
+    // Lets the interface thread run until the worker has ended, and notes the page shown then.
+    void awaitResult() {
+        ASSERT_NE(page, nullptr);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!page->workerFinished() && std::chrono::steady_clock::now() < deadline) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -230,13 +303,33 @@ protected:
         resultLeadsBackToDestination = shown && shown->previousPage() == destination;
     }
 
-    // Ends the frame with its pages, which waits for the helper's error output to end, and answers
-    // the lines of the error output since `install`.
+    // The interface thread delivers nothing to the page until the worker's Continue press has
+    // arrived, so every update the worker posted is still waiting then; afterwards as awaitResult.
+    void awaitResultHoldingBackTheUpdates() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (presses.empty() && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::sendPostedEvents(frame, QEvent::MetaCall);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(presses.size(), 1u);
+        awaitResult();
+    }
+
+    // Whether the page's helper has ended, reaped and with its error output read to the end.
+    bool helperEnded(InstallProgressPage* of) {
+        return of && of->workerFinished() && of->helperSession() &&
+               of->helperSession()->awaitEnd(std::chrono::seconds(60));
+    }
+
+    // Ends the frame with its pages once the helper has ended, and answers the lines of the error
+    // output since `install`, the helper's own included.
     std::vector<std::string> finish() {
         // A worker still waiting for its press would wait for ever once the frame is going.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (page && !page->workerFinished() && std::chrono::steady_clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (page && page->workerFinished() && page->helperSession())
+            static_cast<void>(helperEnded(page));
         application().onQueuedCall = nullptr;
         page = nullptr;
         window.reset();
@@ -516,12 +609,207 @@ TEST_F(InstallProgressPageTest, TheBarIsIndeterminateUntilTheFirstTotalAndEachTo
         Records().number('P', 50).number('P', 60).number('M', 400).number('P', 100).number('M', 800).tag_(
             '$'));
     install();
-    EXPECT_EQ(updates, (std::vector<Shown>{{PREPARING_TITLE, PREPARING_STATUS, 0, 0, 50},
-                                           {PREPARING_TITLE, PREPARING_STATUS, 0, 0, 60},
-                                           {PREPARING_TITLE, PREPARING_STATUS, 0, 400, 60},
-                                           {PREPARING_TITLE, PREPARING_STATUS, 0, 400, 100},
-                                           {PREPARING_TITLE, PREPARING_STATUS, 0, 800, 100}}));
+    // Counts may be merged while the interface is busy; totals never are, nor do they change order.
+    std::vector<int> maxima;
+    for (const Shown& shown : updates) {
+        if (maxima.empty() || maxima.back() != shown.maximum)
+            maxima.push_back(shown.maximum);
+        if (shown.maximum == 0) {
+            EXPECT_TRUE(shown.value == UNSET || shown.value == 50 || shown.value == 60) << shown.value;
+        }
+    }
+    EXPECT_EQ(maxima, (std::vector<int>{0, 400, 800}));
+    EXPECT_EQ(shownBy(*page), (Shown{PREPARING_TITLE, PREPARING_STATUS, 0, 800, 100}));
     EXPECT_EQ(result, Result::Success);
+}
+
+TEST_F(InstallProgressPageTest, ANewTotalKeepsTheValueShownWithinItsRange) {
+    useScriptedHelper(Records().number('M', 100).number('P', 40).tag_('$'));
+    install();
+    ASSERT_EQ(result, Result::Success);
+    QProgressBar& bar = *page->progressBar();
+    ProgressPageUpdate(*page, ProgressPageUpdate::TOTAL, 30, {}).run();
+    EXPECT_EQ(std::pair(bar.maximum(), bar.value()), std::pair(30, 30));
+    ProgressPageUpdate(*page, ProgressPageUpdate::TOTAL, 200, {}).run();
+    EXPECT_EQ(std::pair(bar.maximum(), bar.value()), std::pair(200, 30));
+}
+
+// Records for the bar, and what it shows once they have all been applied.
+struct BarRun {
+    std::string name;
+    Records records;
+    Shown shown;
+
+    friend void PrintTo(const BarRun& run, std::ostream* out) { *out << run.name; }
+};
+
+class HeldBackUpdatesTest : public InstallProgressPageTest, public ::testing::WithParamInterface<BarRun> {};
+
+// With the interface thread held back until the end record's press, every count waits at once; the
+// bar must still end as the records, applied one by one, leave it.
+TEST_P(HeldBackUpdatesTest, TheBarEndsWithTheNewestCountUnderTheNewestTotal) {
+    useScriptedHelper(GetParam().records);
+    startInstall();
+    awaitResultHoldingBackTheUpdates();
+    EXPECT_EQ(result, Result::Success);
+    EXPECT_EQ(shownBy(*page), GetParam().shown);
+    EXPECT_EQ(finish(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InstallProgressPage, HeldBackUpdatesTest,
+    ::testing::Values(
+        BarRun{"TotalBelowTheValueShown",
+               Records().number('M', 400).number('P', 300).number('M', 100).tag_('$'),
+               {PREPARING_TITLE, PREPARING_STATUS, 0, 100, 100}},
+        BarRun{"TotalBelowThenAboveTheValueShown",
+               Records().number('M', 400).number('P', 300).number('M', 100).number('M', 1000).tag_('$'),
+               {PREPARING_TITLE, PREPARING_STATUS, 0, 1000, 100}},
+        BarRun{"CountAfterATotalStillOnItsWay",
+               Records().number('M', 10).number('P', 5).number('M', 1000).number('P', 500).tag_('$'),
+               {PREPARING_TITLE, PREPARING_STATUS, 0, 1000, 500}},
+        BarRun{"CountsBeforeAnyTotal",
+               Records().number('P', 50).number('P', 600).number('M', 400).text('T', "t").tag_('$'),
+               {"t", PREPARING_STATUS, 0, 400, 400}},
+        BarRun{"LinesKeepTheirOrderAmongCounts",
+               Records()
+                   .number('M', 9)
+                   .text('D', "one")
+                   .number('P', 1)
+                   .text('D', "two")
+                   .number('P', 2)
+                   .text('T', "title")
+                   .number('P', 3)
+                   .tag_('$'),
+               {"title", "two", 0, 9, 3}}),
+    [](const ::testing::TestParamInfo<BarRun>& info) { return info.param.name; });
+
+TEST_F(InstallProgressPageTest, AMillionCountsKeepAtMostOneProgressUpdateWaiting) {
+    constexpr int COUNTS = 1000000;
+    Records records;
+    records.number('M', COUNTS);
+    for (int units = 1; units <= COUNTS; ++units)
+        records.number('P', units);
+    useScriptedHelper(records.tag_('$'));
+    startInstall();
+    awaitResultHoldingBackTheUpdates();
+
+    // All the worker posted waited at once: the total and one count, which shows the newest.
+    EXPECT_LE(updates.size(), 2u);
+    EXPECT_EQ(shownBy(*page), (Shown{PREPARING_TITLE, PREPARING_STATUS, 0, COUNTS, COUNTS}));
+    EXPECT_EQ(result, Result::Success);
+}
+
+// A helper that records its process id and the pipes it was given, writes `records` and then, when
+// `keepsWriting`, goes on writing records until a write fails.
+std::string recordingHelper(const std::string& records, bool keepsWriting) {
+    return "echo $$ > helper.pid\n"
+           "readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2 > helper.pipes\n"
+           "cat '" +
+           records + "'\n" + (keepsWriting ? RECORDS_FOREVER : "");
+}
+
+struct EndingRun {
+    std::string name;
+    Records records;
+    bool keepsWriting;
+    bool succeeds;
+
+    friend void PrintTo(const EndingRun& run, std::ostream* out) { *out << run.name; }
+};
+
+class HelperEndTest : public InstallProgressPageTest, public ::testing::WithParamInterface<EndingRun> {};
+
+// However the reading ends, the helper loses its reader, stops at its next record and is reaped,
+// and no pipe to it is left open here.
+TEST_P(HelperEndTest, TheHelperEndsIsReapedAndLeavesNoPipeOpen) {
+    const EndingRun& run = GetParam();
+    useHelperScript("helper.sh",
+                    recordingHelper(dir.write("records.bin", run.records.bytes()), run.keepsWriting));
+    install();
+    EXPECT_EQ(result, run.succeeds ? Result::Success : Result::Failure);
+
+    ASSERT_TRUE(helperEnded(page));
+    const pid_t helper = pidIn(dir / "helper.pid");
+    ASSERT_GT(helper, 0);
+    EXPECT_EQ(processState(helper), std::nullopt) << "state " << processState(helper).value_or('?');
+    const std::vector<std::string> pipes = fileLines(dir / "helper.pipes");
+    ASSERT_EQ(pipes.size(), 3u);
+    const std::set<std::string> open = openDescriptors();
+    for (const std::string& pipe : pipes)
+        EXPECT_EQ(open.count(pipe), 0u) << pipe;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InstallProgressPage, HelperEndTest,
+    ::testing::Values(EndingRun{"InvalidByte", Records().number('M', 5).raw("\x41"), true, false},
+                      EndingRun{"MalformedText", Records().tag_('D').count(1).raw("\xFF"), true, false},
+                      EndingRun{"FailureRecordThenTheEnd", Records().tag_('F').tag_('$'), true, false},
+                      EndingRun{"TheEnd", Records().number('M', 1).number('P', 1).tag_('$'), true, true},
+                      EndingRun{"OutputEndsWithoutTheEnd", Records().number('M', 1), false, false}),
+    [](const ::testing::TestParamInfo<EndingRun>& info) { return info.param.name; });
+
+// The first helper writes a byte that is no record and keeps writing; once its pipe has broken it
+// lingers until the test lets it go, which the test does only once the second installation is
+// under way. The second helper notes whether the first is still there.
+TEST_F(InstallProgressPageTest, InstallingAgainStartsTheNextHelperOnlyOnceTheFirstHasEnded) {
+    useHelperScript("first.sh", "echo $$ > first.pid\n"
+                                "trap '' PIPE\n"
+                                "printf 'A'\n" +
+                                    RECORDS_FOREVER.substr(0, RECORDS_FOREVER.size() - 1) +
+                                    " 2>/dev/null\n"
+                                    "while [ ! -e release ]; do sleep 0.01; done\n"
+                                    "echo first-ended >> helpers.log\n");
+    install();
+    ASSERT_EQ(result, Result::Failure);
+    InstallProgressPage* first = page;
+
+    useHelperScript("second.sh", "if [ -e /proc/$(cat first.pid) ]; then state=alive; else state=gone; fi\n"
+                                 "echo second-started-first-$state >> helpers.log\n"
+                                 "printf '$'\n");
+    startInstall({}, true);
+    ASSERT_NE(page, first);
+    dir.write("release", "");
+    awaitResult();
+
+    EXPECT_EQ(result, Result::Success);
+    EXPECT_EQ(fileLines(dir / "helpers.log"),
+              (std::vector<std::string>{"first-ended", "second-started-first-gone"}));
+    EXPECT_TRUE(helperEnded(first));
+}
+
+// The first helper outlives its closed pipes. The next installation waits for it with the page
+// still preparing, then gives up without starting its own helper.
+TEST_F(InstallProgressPageTest, AHelperThatOutlivesItsPipesHoldsUpTheNextInstallationTenSecondsAtMost) {
+    useHelperScript("first.sh", "echo $$ > first.pid\n"
+                                "trap '' PIPE\n"
+                                "printf 'A'\n"
+                                "exec sleep 600\n");
+    install();
+    ASSERT_EQ(result, Result::Failure);
+    InstallProgressPage* first = page;
+    const pid_t lingering = pidIn(dir / "first.pid");
+    ASSERT_GT(lingering, 0);
+
+    useHelperScript("second.sh", "touch second-started\nprintf '$'\n");
+    const auto start = std::chrono::steady_clock::now();
+    install({}, true);
+    const auto waited = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(result, Result::Failure);
+    EXPECT_TRUE(resultLeadsBackToDestination);
+    ASSERT_FALSE(presses.empty());
+    EXPECT_EQ(presses.back().shown, (Shown{PREPARING_TITLE, PREPARING_STATUS, 0, 0, UNSET}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "second-started"));
+    EXPECT_GE(waited, std::chrono::seconds(10));
+    EXPECT_EQ(processState(lingering).value_or('?'), 'S');
+
+    // Killed, it is reaped like any other.
+    ASSERT_EQ(::kill(lingering, SIGKILL), 0);
+    EXPECT_TRUE(helperEnded(first));
+    EXPECT_EQ(processState(lingering), std::nullopt);
+    EXPECT_EQ(finish(), std::vector<std::string>{
+                            "The helper of the previous installation is still running after 10 seconds"});
 }
 
 } // namespace
