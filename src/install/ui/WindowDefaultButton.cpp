@@ -29,7 +29,9 @@ void WindowDefaultButton::setButton(QPushButton* button) {
 }
 
 void WindowDefaultButton::press() {
-    // As a default button does: a disabled or hidden one ignores Return.
+    // As a default button does: a disabled or hidden one ignores Return. Otherwise Return is the
+    // button's own click, so what its owner makes of a user's click (the wizard's double-click guard)
+    // holds for Return too.
     if (button_ && button_->isEnabled() && button_->isVisible())
         button_->click();
 }

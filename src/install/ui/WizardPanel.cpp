@@ -51,7 +51,12 @@ WizardPanel::WizardPanel()
     setAutoFillBackground(false);
     pageArea_->setGeometry(181, 37, PageArea::WIDTH, PageArea::HEIGHT);
     connect(backButton_, &QPushButton::clicked, this, [this] { buttonPressed(backButton_); });
-    connect(continueButton_, &QPushButton::clicked, this, [this] { buttonPressed(continueButton_); });
+    // The user's presses come through the button, clicks and Return alike; one hard on a page change
+    // is a double click's second click, meant for the page before. pressContinue does not pass here.
+    connect(continueButton_, &QPushButton::clicked, this, [this] {
+        if (continueGuard_.admitsPress())
+            buttonPressed(continueButton_);
+    });
     stepIcons_.fill(&futureDotIcon_);
 }
 
@@ -85,6 +90,7 @@ void WizardPanel::showPage(WizardPage* page, bool forward) {
 
     putIntoPageArea(*page);
     backButton_->setEnabled(page->previousPage() != nullptr);
+    continueGuard_.pageChanged();
 }
 
 void WizardPanel::putIntoPageArea(WizardPage& page) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "install/ui/DoubleClickGuard.h"
 #include "install/ui/WizardHost.h"
 
 #include <QFont>
@@ -25,8 +26,9 @@ class WizardPage;
 // title, the five steps with their markers, the page area and the "Go Back" and "Continue" buttons.
 // It moves along the chain of pages: forward to each page's next page, back to its previous page.
 // Every page it is given becomes its own and is kept until the frame goes, so Go Back always finds
-// the earlier page as it was left. Lives on the interface thread; only pressContinue may be called
-// from another thread.
+// the earlier page as it was left. A press of Continue by the user within the double-click interval
+// after a page change is not taken, so that a double click moves on one page only; pressContinue is
+// always taken. Lives on the interface thread; only pressContinue may be called from another thread.
 class WizardPanel : public QWidget, public WizardHost {
     Q_OBJECT
 public:
@@ -48,7 +50,8 @@ public:
     // The frame's own drawing, behind its children. Also used to draw the first frame off screen.
     void paint(QPainter& painter);
 
-    // The Go Back or Continue handling for the button that fired; then repaints.
+    // The Go Back or Continue handling for the button that fired; then repaints. A click on Continue
+    // reaches it only past the double-click guard.
     void buttonPressed(QAbstractButton* button);
 
     // Shown by the first paint instead of the frame's own drawing, which follows straight after.
@@ -117,6 +120,7 @@ private:
     std::map<WizardPage*, std::optional<QString>> pageTitles_;
     bool quitEnabled_ = true;
     std::optional<QImage> firstFrameImage_;
+    DoubleClickGuard continueGuard_;
 };
 
 } // namespace install::ui

@@ -1,3 +1,4 @@
+#include "install/ui/DoubleClickInterval.h"
 #include "install/ui/FailurePage.h"
 #include "install/ui/SuccessPage.h"
 #include "install/ui/WizardPanel.h"
@@ -22,6 +23,7 @@
 
 #include <memory>
 
+using install::ui::DoubleClickInterval;
 using install::ui::FailurePage;
 using install::ui::SuccessPage;
 using install::ui::WizardHost;
@@ -94,9 +96,12 @@ protected:
         frame = testsupport::newFrameInHiddenWindow(window);
         destination = new ScriptedPage(nullptr, QString("Select a Destination"));
         destination->onActivate = [](WizardHost& host) { host.setContinueText("Install"); };
+        // The clicks and Returns here come hard on the page changes, faster than a user's.
+        savedInterval = DoubleClickInterval::setOverride(std::chrono::milliseconds(0));
     }
 
     void TearDown() override {
+        DoubleClickInterval::setOverride(savedInterval);
         window.reset();
         SuccessPage::setSoundPlayer(install::utils::SoundResource::PLAYER);
     }
@@ -139,6 +144,7 @@ protected:
     std::unique_ptr<QWidget> window;
     WizardPanel* frame = nullptr;
     ScriptedPage* destination = nullptr;
+    std::optional<DoubleClickInterval::Milliseconds> savedInterval;
 };
 
 TEST_F(ResultPagesTest, TheSuccessPageShowsPictureHeadlineAndSentence) {

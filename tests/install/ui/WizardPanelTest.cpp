@@ -1,4 +1,5 @@
 #include "install/ui/WizardPanel.h"
+#include "install/ui/DoubleClickInterval.h"
 #include "install/ui/PageArea.h"
 #include "install/utils/InstallerResources.h"
 #include "support/CaptureStderr.h"
@@ -6,21 +7,30 @@
 #include "ScriptedPage.h"
 #include "WidgetTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleHints>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
+using install::ui::DoubleClickInterval;
 using install::ui::WizardHost;
 using install::ui::WizardPage;
 using install::ui::WizardPanel;
@@ -85,13 +95,37 @@ std::string differingRows(const QImage& actual, const QImage& expected) {
     return rows.empty() ? "none" : rows;
 }
 
+// Tries `attempt`, letting the event loop run in between, until it succeeds or a generous bound is
+// reached; answers whether it succeeded. An attempt may act, so none is made after the first success.
+bool eventually(const std::function<bool()>& attempt) {
+    for (int i = 0; i < 3000; ++i) {
+        if (attempt())
+            return true;
+        QCoreApplication::processEvents();
+        ::usleep(10000);
+    }
+    return false;
+}
+
+// What a window system delivers for a double click: a press and a release, then the second press as
+// a double-click event and its release.
+void doubleClick(QWidget& widget) {
+    QTest::mousePress(&widget, Qt::LeftButton);
+    QTest::mouseRelease(&widget, Qt::LeftButton);
+    QTest::mouseDClick(&widget, Qt::LeftButton);
+    QTest::mouseRelease(&widget, Qt::LeftButton);
+}
+
 class WizardPanelTest : public testsupport::WidgetTest {
 protected:
     void SetUp() override {
         frame = testsupport::newFrameInHiddenWindow(window);
+        // Tests press faster than a user; those of the double-click guard set the interval they need.
+        savedInterval = DoubleClickInterval::setOverride(std::chrono::milliseconds(0));
     }
 
     void TearDown() override {
+        DoubleClickInterval::setOverride(savedInterval);
         window.reset();
         for (const QPointer<ScriptedPage>& page : made)
             if (page && !page->parent())
@@ -129,10 +163,36 @@ protected:
     void pressContinueButton() { frame->buttonPressed(frame->continueButton()); }
     void pressBackButton() { frame->buttonPressed(frame->backButton()); }
 
+    // The installation-type page, then a destination page that names Continue "Install" and makes it
+    // the default button, then the installation page.
+    void typeDestinationInstall() {
+        type = page(nullptr, "Welcome");
+        destination = page(type, "Destination");
+        progress = page(destination, "Installing");
+        type->next = [this] { return destination; };
+        destination->next = [this] { return progress; };
+        destination->onActivate = [](WizardHost& host) {
+            host.setContinueText("Install");
+            host.setContinueDefault(true);
+        };
+    }
+
+    // Return reaches the default button only in the active window.
+    void showAndActivate() {
+        window->resize(WizardPanel::WIDTH, WizardPanel::HEIGHT);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
     std::unique_ptr<QWidget> window;
     WizardPanel* frame = nullptr;
     std::vector<QPointer<ScriptedPage>> made;
     std::array<ScriptedPage*, 5> chain{};
+    ScriptedPage* type = nullptr;
+    ScriptedPage* destination = nullptr;
+    ScriptedPage* progress = nullptr;
+    std::optional<DoubleClickInterval::Milliseconds> savedInterval;
 };
 
 TEST_F(WizardPanelTest, TheThreeMarkersAreDistinctPictures) {
@@ -443,6 +503,90 @@ TEST_F(WizardPanelTest, PressContinueFromAnotherThreadRunsOnTheInterfaceThreadAn
     EXPECT_EQ(activationsSeenByCaller, 1) << "the call returns only once the page change is done";
     EXPECT_EQ(activatedOn, frame->thread());
     EXPECT_EQ(frame->currentPage(), next);
+}
+
+struct UserPress {
+    const char* name;
+    std::function<void(QWidget& window, QPushButton& continueButton)> press;
+};
+
+void PrintTo(const UserPress& press, std::ostream* out) {
+    *out << press.name;
+}
+
+class WizardPanelUserPressTest : public WizardPanelTest, public ::testing::WithParamInterface<UserPress> {};
+
+TEST_P(WizardPanelUserPressTest, AUserPressWithinTheIntervalAfterAPageChangeIsIgnoredPressContinueIsNot) {
+    typeDestinationInstall();
+    showAndActivate();
+    // Longer than any test takes: every press below comes within the interval.
+    DoubleClickInterval::setOverride(std::chrono::hours(1));
+    frame->showPage(type, true);
+    frame->pressContinue();
+    ASSERT_EQ(frame->currentPage(), destination) << "a press from code is never ignored";
+    ASSERT_TRUE(frame->continueButton()->isDefault());
+
+    GetParam().press(*window, *frame->continueButton());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->currentPage(), destination);
+    EXPECT_EQ(destination->continueQuestions, 0);
+
+    // The same press is taken once the interval has passed: it was the guard that held it back.
+    DoubleClickInterval::setOverride(std::chrono::milliseconds(0));
+    GetParam().press(*window, *frame->continueButton());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->currentPage(), progress);
+    EXPECT_EQ(destination->continueQuestions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClickAndReturn, WizardPanelUserPressTest,
+    ::testing::Values(
+        UserPress{"Click", [](QWidget&, QPushButton& button) { QTest::mouseClick(&button, Qt::LeftButton); }},
+        UserPress{"Return", [](QWidget& window, QPushButton&) { QTest::keyClick(&window, Qt::Key_Return); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WizardPanelTest, WithTheSystemsIntervalADoubleClickMovesOnOnePageAndALaterClickIsTaken) {
+    typeDestinationInstall();
+    showAndActivate();
+    QPushButton& continueButton = *frame->continueButton();
+
+    // Without an interval the double click presses Continue twice, Install included.
+    frame->showPage(type, true);
+    doubleClick(continueButton);
+    ASSERT_EQ(frame->currentPage(), progress);
+    ASSERT_EQ(destination->continueQuestions, 1);
+
+    DoubleClickInterval::setOverride(std::nullopt);
+    const qint64 interval = DoubleClickInterval::get().count();
+    ASSERT_EQ(interval, QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    ASSERT_GT(interval, 0);
+
+    // Double clicks on the type page until one's first click is taken: before the page is shown for
+    // the interval, both clicks are ignored. The clock runs from before the first click, so a second
+    // click it finds inside the interval came inside the interval after the page change; on a machine
+    // so slow that the interval passed between the two, the walk goes back and tries again.
+    int questionsBefore = 0;
+    ASSERT_TRUE(eventually([&] {
+        while (frame->currentPage() != type)
+            pressBackButton();
+        questionsBefore = destination->continueQuestions;
+        QElapsedTimer sinceFirstClick;
+        sinceFirstClick.start();
+        doubleClick(continueButton);
+        return frame->currentPage() != type && sinceFirstClick.elapsed() < interval;
+    }));
+    EXPECT_EQ(frame->currentPage(), destination);
+    EXPECT_EQ(continueButton.text(), "Install");
+    EXPECT_EQ(destination->continueQuestions, questionsBefore) << "Install was pressed";
+
+    // Once the interval has passed, a click on Install is taken.
+    ASSERT_TRUE(eventually([&] {
+        QTest::mouseClick(&continueButton, Qt::LeftButton);
+        return frame->currentPage() != destination;
+    }));
+    EXPECT_EQ(frame->currentPage(), progress);
+    EXPECT_EQ(destination->continueQuestions, questionsBefore + 1);
 }
 
 TEST_F(WizardPanelTest, ContinueDefaultOutsideAWindowDoesNothing) {
