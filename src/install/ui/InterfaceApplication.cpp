@@ -1,5 +1,6 @@
 #include "install/ui/InterfaceApplication.h"
 
+#include "install/ui/ToolkitMessages.h"
 #include "install/utils/ErrorTrace.h"
 #include "platform/toolkit/ToolkitError.h"
 
@@ -13,9 +14,18 @@ int argumentCount = 1;
 char programName[] = "Vorn II Installer";
 char* programArguments[] = {programName, nullptr};
 
+// Runs before the base class starts the platform, which is where Qt says the most, and where it
+// gives up when no display can be opened.
+int& beforePlatformStart() {
+    ToolkitMessages::install();
+    ToolkitMessages::setPlatformStarting(true);
+    return argumentCount;
+}
+
 } // namespace
 
-InterfaceApplication::InterfaceApplication() : QApplication(argumentCount, programArguments) {
+InterfaceApplication::InterfaceApplication() : QApplication(beforePlatformStart(), programArguments) {
+    ToolkitMessages::setPlatformStarting(false);
     setApplicationName(QString::fromLatin1(APPLICATION_NAME));
     // Hidden and closed windows never end the program: the wizard, the main window's close
     // listener and the application menu's Quit do.

@@ -11,15 +11,21 @@
 #include "install/utils/Settings.h"
 #include "platform/toolkit/ToolkitError.h"
 #include "support/CaptureStderr.h"
+#include "support/RunInChild.h"
 
 #include "WidgetTestSupport.h"
 
 #include <QEvent>
+#include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -98,6 +104,36 @@ TEST_F(InterfaceApplicationTest, NamesTheApplicationAndNeverQuitsOnTheLastWindow
     EXPECT_EQ(QCoreApplication::applicationName(), QString("Vorn II Installer"));
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
     EXPECT_EQ(QCoreApplication::arguments(), QStringList({"Vorn II Installer"}));
+}
+
+TEST_F(InterfaceApplicationTest, QtsDebugInformationAndWarningsAreDroppedAndItsCriticalMessagesWritten) {
+    const std::optional<std::string> runtimeFolder =
+        std::getenv("XDG_RUNTIME_DIR") ? std::optional<std::string>(std::getenv("XDG_RUNTIME_DIR"))
+                                       : std::nullopt;
+    testsupport::CaptureStderr capture;
+    qDebug("toolkit debug");
+    qInfo("toolkit information");
+    qWarning("toolkit warning");
+    qCWarning(QLoggingCategory("qt.qpa.xcb"), "platform warning");
+    // A warning Qt gives of its own accord on machines without a runtime folder.
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_FALSE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty());
+    if (runtimeFolder)
+        ::setenv("XDG_RUNTIME_DIR", runtimeFolder->c_str(), 1);
+    qCritical("toolkit critical");
+    EXPECT_EQ(capture.text(), "toolkit critical\n");
+}
+
+// Only the platform's start may turn Qt's fatal message into the line about the display.
+TEST_F(InterfaceApplicationTest, AFatalMessageOnceThePlatformRunsIsLeftToQt) {
+    testsupport::ChildOutcome outcome = testsupport::runInChild([] {
+        rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        qFatal("toolkit fatal");
+    });
+    EXPECT_EQ(outcome.exitStatus, -1) << "Qt aborts";
+    EXPECT_NE(outcome.errorOutput.find("toolkit fatal"), std::string::npos) << outcome.errorOutput;
+    EXPECT_EQ(outcome.errorOutput.find("graphical display"), std::string::npos) << outcome.errorOutput;
 }
 
 TEST_F(InterfaceApplicationTest, AnErrorEscapingAHandlerIsWrittenWithItsTraceAndTheLoopGoesOn) {

@@ -1,0 +1,153 @@
+#pragma once
+
+// The bundle's executable started in interface mode, as a user starts it from a shell, with the
+// environment variables the test names changed, in a working folder of the test's choosing, and with
+// its standard output and error output collected in a file.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace testsupport {
+
+// How a child ended: its exit status, or the signal that ended it.
+struct ChildEnd {
+    bool exited = false;
+    int status = -1;
+    int signal = 0;
+    bool coreDumped = false;
+};
+
+class InterfaceProcess {
+public:
+    // `changes`: a value sets the variable, none removes it.
+    InterfaceProcess(const std::map<std::string, std::optional<std::string>>& changes,
+                     const std::string& workingFolder, std::string logPath)
+        : logPath_(std::move(logPath)) {
+        for (char** entry = environ; *entry; ++entry) {
+            std::string variable = *entry;
+            if (!changes.count(variable.substr(0, variable.find('='))))
+                environment_.push_back(variable);
+        }
+        for (const auto& [name, value] : changes)
+            if (value)
+                environment_.push_back(name + "=" + *value);
+
+        std::vector<char*> envp;
+        for (auto& variable : environment_)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::string program = VORN_BUNDLE_EXECUTABLE;
+        char* argv[] = {program.data(), nullptr};
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+        const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            throw std::runtime_error(std::string("cannot start the bundle: ") + std::strerror(spawned));
+    }
+    ~InterfaceProcess() {
+        if (!end_ && pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            reap(0);
+        }
+    }
+    InterfaceProcess(const InterfaceProcess&) = delete;
+    InterfaceProcess& operator=(const InterfaceProcess&) = delete;
+
+    // How the process ended, once it has within `seconds`; none while it still runs.
+    std::optional<ChildEnd> waitForEnd(int seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!reap(WNOHANG) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return end_;
+    }
+
+    // True once the interface's thread (the process's main thread) sleeps in the event loop's poll
+    // with nothing pending, within `seconds`; false when the process ends or the time runs out first.
+    // Start-up runs as tasks posted to that loop, one queuing the next, so the loop never sleeps
+    // before the main window has been built and shown. The toolkit's loop is glib's here, which polls
+    // with poll(2); with nothing pending it passes a timeout other than 0.
+    bool waitUntilIdle(int seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (reap(WNOHANG))
+                return false;
+            std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+            long number = -1;
+            std::string fds, count, timeout;
+            if (file >> number >> fds >> count >> timeout && number == POLL_SYSCALL && timeout != "0x0")
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // Sends a signal and waits until the process has ended.
+    ChildEnd endWith(int signal) {
+        if (!end_) {
+            ::kill(pid_, signal);
+            reap(0);
+        }
+        return *end_;
+    }
+
+    // Everything the process has written to its standard output and error output so far.
+    std::string output() const {
+        std::ifstream in(logPath_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+#ifdef SYS_poll
+    static constexpr long POLL_SYSCALL = SYS_poll;
+#else
+    static constexpr long POLL_SYSCALL = -1; // glib polls with ppoll(2) there, which this does not read
+#endif
+
+    bool reap(int options) {
+        if (end_)
+            return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, options) != pid_)
+            return false;
+        ChildEnd end;
+        end.exited = WIFEXITED(status);
+        end.status = end.exited ? WEXITSTATUS(status) : -1;
+        end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        end.coreDumped = WIFSIGNALED(status) && WCOREDUMP(status);
+        end_ = end;
+        return true;
+    }
+
+    std::string logPath_;
+    std::vector<std::string> environment_;
+    pid_t pid_ = -1;
+    std::optional<ChildEnd> end_;
+};
+
+} // namespace testsupport
