@@ -10,6 +10,7 @@
 #include "platform/finderinfo/FinderInfo.h"
 #include "support/AsNobody.h"
 #include "support/CaptureStderr.h"
+#include "support/PrivateMount.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -128,6 +129,35 @@ TEST_F(CopyFilesTaskTest, ReadsInChunksOfAtMost1024BytesAndRaisesTheCounterOnlyA
     }
     EXPECT_EQ(task.copiedBytes(copy), size);
     EXPECT_EQ(readFile(copy), std::string(size, 't'));
+}
+
+// A destination that runs out of room stops the copy at a chunk the file did not take: the counter
+// must then hold what is in the file, not the chunk that failed. Deterministic where sampling a
+// running copy only catches a counter raised early when it happens to look in between.
+TEST_F(CopyFilesTaskTest, OnAFullVolumeTheCounterStopsAtWhatTheFileHolds) {
+    const std::string dest = temp.mkdir("full");
+    // Four pages: the copy fills them, and the next chunk finds no room.
+    testsupport::PrivateMount volume("tmpfs", dest, 0, "size=16k");
+    if (!volume.mounted())
+        GTEST_SKIP() << volume.error();
+    constexpr std::int64_t size = 64 * 1024;
+    const std::string source = temp.write("src/tag", std::string(size, 't'));
+    CopyFilesTask task({source}, dest);
+
+    const std::string errors = execute(task);
+
+    const std::string copy = dest + "/tag";
+    ASSERT_TRUE(std::filesystem::is_regular_file(copy));
+    const std::int64_t length = install::utils::PathUtils::length(copy);
+    ASSERT_LT(length, size) << "the volume took the whole file";
+    const std::int64_t counted = task.copiedBytes(copy).value_or(-1);
+    EXPECT_GT(counted, 0) << "the copy got going";
+    EXPECT_LE(counted, length) << "counted a chunk the file never got";
+    EXPECT_EQ(readFile(copy), std::string(static_cast<std::size_t>(length), 't'));
+    EXPECT_THAT(errors, HasSubstr("IoError")) << "the failed write is traced";
+    status.lines.clear();
+    EXPECT_FALSE(task.verify());
+    EXPECT_THAT(status.texts("debug"), ElementsAre(copy + " has incorrect length."));
 }
 
 // What the helper may read as root is only what the user chose: never a link's target, never a

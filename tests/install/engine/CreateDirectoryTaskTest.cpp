@@ -82,19 +82,25 @@ TEST_F(CreateDirectoryTaskTest, CountsOneUnitAndWritesNothing) {
     EXPECT_EQ(task.createWorkItem(progress), nullptr);
 }
 
-TEST_F(CreateDirectoryTaskTest, TravelsAsItsFolderAndFlag) {
-    auto form = CreateDirectoryTask::wireForm();
-    EXPECT_EQ(form.tag, "CreateDirectoryTask");
-    ASSERT_EQ(form.fields.size(), 2u);
-    EXPECT_EQ(form.fields[0].first, "directory");
-    EXPECT_EQ(form.fields[1].first, "withParents");
+// The fields travel by position, after the always empty listener list: the folder as a File holding
+// its path's UTF-16 units, then the flag.
+TEST_F(CreateDirectoryTaskTest, TravelsAsItsFolderThenItsFlag) {
+    const std::string sent = testsupport::sentText(std::make_shared<CreateDirectoryTask>("/A/B", false));
+    EXPECT_EQ(sent,
+              "a(0 List 1 l(1 CreateDirectoryTask a(2 List 0) l(3 File a(4 String 4 c47 c65 c47 c66)) z0))");
+
     for (bool withParents : {false, true}) {
-        CreateDirectoryTask original("/Applications/Vorn II", withParents);
-        auto copy = form.decode(form.encode(original));
-        auto& task = dynamic_cast<CreateDirectoryTask&>(*copy);
-        EXPECT_EQ(task.directory(), "/Applications/Vorn II");
-        EXPECT_EQ(task.withParents(), withParents);
-        EXPECT_TRUE(task.listeners().empty());
+        SCOPED_TRACE(withParents ? "with parents" : "without parents");
+        const std::string text = testsupport::sentText(
+            std::make_shared<CreateDirectoryTask>("/Applications/Vorn II", withParents));
+        EXPECT_EQ(text, "a(0 List 1 l(1 CreateDirectoryTask a(2 List 0) l(3 File " +
+                            testsupport::wireString(4, u"/Applications/Vorn II") + ") z" +
+                            (withParents ? "1" : "0") + "))");
+        auto received = testsupport::receivedTask<CreateDirectoryTask>(text);
+        ASSERT_NE(received, nullptr);
+        EXPECT_EQ(received->directory(), "/Applications/Vorn II");
+        EXPECT_EQ(received->withParents(), withParents);
+        EXPECT_TRUE(received->listeners().empty());
     }
 }
 

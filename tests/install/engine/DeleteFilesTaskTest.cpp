@@ -92,14 +92,20 @@ TEST_F(DeleteFilesTaskTest, CountsOneUnitAndWritesNothing) {
     EXPECT_EQ(task.createWorkItem(progress), nullptr);
 }
 
-TEST_F(DeleteFilesTaskTest, TravelsAsItsPathList) {
-    auto form = DeleteFilesTask::wireForm();
-    EXPECT_EQ(form.tag, "DeleteFilesTask");
-    ASSERT_EQ(form.fields.size(), 1u);
-    EXPECT_EQ(form.fields[0].first, "paths");
-    std::vector<std::string> paths{"/Applications/Vorn II/Map Tools", "/tmp/1.8.0 Update.zip"};
-    auto copy = form.decode(form.encode(DeleteFilesTask(paths)));
-    EXPECT_EQ(dynamic_cast<DeleteFilesTask&>(*copy).paths(), paths);
+// The paths travel as one List of Files in their order, each path as UTF-16 units: a character
+// beyond ASCII is one unit, not its UTF-8 bytes.
+TEST_F(DeleteFilesTaskTest, TravelsAsItsPathsInOrder) {
+    const std::vector<std::string> paths{"/Applications/Vorn II/Map Tools", "/Volumes/Donn\u00e9es/old"};
+    const std::string text = testsupport::sentText(std::make_shared<DeleteFilesTask>(paths));
+    EXPECT_EQ(text, "a(0 List 1 l(1 DeleteFilesTask a(2 List 0) a(3 List 2 l(4 File " +
+                        testsupport::wireString(5, u"/Applications/Vorn II/Map Tools") + ") l(6 File " +
+                        testsupport::wireString(7, u"/Volumes/Donn\u00e9es/old") + "))))");
+    EXPECT_NE(text.find("c233"), std::string::npos);
+
+    auto received = testsupport::receivedTask<DeleteFilesTask>(text);
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->paths(), paths);
+    EXPECT_TRUE(received->listeners().empty());
 }
 
 // Fixtures are made by root; an unprivileged user can write only what is given mode 0666 or 0777.

@@ -1,11 +1,15 @@
 #include "install/engine/OneShotTimer.h"
+#include "support/CaptureStderr.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <latch>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -129,13 +133,34 @@ TEST(OneShotTimerTest, ATaskMayStopItsOwnTimer) {
     EXPECT_FALSE(laterRan);
 }
 
-TEST(OneShotTimerTest, ATaskThatThrowsDoesNotEndTheTimer) {
-    OneShotTimer timer;
-    std::latch done(1);
-    timer.schedule(0ms, [] { throw std::runtime_error("a failing sample"); });
-    timer.schedule(5ms, [&] { done.count_down(); });
-    done.wait();
-    SUCCEED();
+// A task that throws, whatever it throws, has its trace written and leaves the timer running: a task
+// scheduled after the throw still runs.
+TEST(OneShotTimerTest, ATaskThatThrowsIsTracedAndTheTimerGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* traced;
+    };
+    const Case cases[] = {
+        {"a standard exception", [] { throw std::runtime_error("a failing sample"); }, "a failing sample"},
+        {"anything else", [] { throw 42; }, "unknown error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::CaptureStderr errors;
+        std::promise<void> thrown, ranAfter;
+        OneShotTimer timer;
+        timer.schedule(0ms, [&] {
+            thrown.set_value();
+            c.fail();
+        });
+        ASSERT_EQ(thrown.get_future().wait_for(30s), std::future_status::ready);
+        timer.schedule(0ms, [&] { ranAfter.set_value(); });
+        ASSERT_EQ(ranAfter.get_future().wait_for(30s), std::future_status::ready)
+            << "the timer ended with the throw";
+        timer.stop();
+        EXPECT_THAT(errors.text(), ::testing::HasSubstr(c.traced));
+    }
 }
 
 TEST(OneShotTimerTest, DestructionStopsAPendingTask) {

@@ -73,18 +73,21 @@ TEST_F(SetOwnerAndModeTaskTest, NeverNeedsRightsAndCountsOneUnit) {
     }
 }
 
-TEST_F(SetOwnerAndModeTaskTest, TravelsAsTargetOwnerAndMode) {
-    auto form = SetOwnerAndModeTask::wireForm();
-    EXPECT_EQ(form.tag, "SetOwnerAndModeTask");
-    ASSERT_EQ(form.fields.size(), 3u);
-    EXPECT_EQ(form.fields[0].first, "target");
-    EXPECT_EQ(form.fields[1].first, "owner");
-    EXPECT_EQ(form.fields[2].first, "mode");
-    auto copy = form.decode(form.encode(SetOwnerAndModeTask("/Applications/Vorn II/tags", "player", "777")));
-    auto& task = dynamic_cast<SetOwnerAndModeTask&>(*copy);
-    EXPECT_EQ(task.target(), "/Applications/Vorn II/tags");
-    EXPECT_EQ(task.owner(), "player");
-    EXPECT_EQ(task.mode(), "777");
+// The fields travel by position, after the always empty listener list: the target as a File, then
+// the owner and the mode as plain texts.
+TEST_F(SetOwnerAndModeTaskTest, TravelsAsTargetThenOwnerThenMode) {
+    const std::string text = testsupport::sentText(
+        std::make_shared<SetOwnerAndModeTask>("/Applications/Vorn II/tags", "player", "777"));
+    EXPECT_EQ(text, "a(0 List 1 l(1 SetOwnerAndModeTask a(2 List 0) l(3 File " +
+                        testsupport::wireString(4, u"/Applications/Vorn II/tags") + ") " +
+                        "a(5 String 6 c112 c108 c97 c121 c101 c114) a(6 String 3 c55 c55 c55)))");
+
+    auto received = testsupport::receivedTask<SetOwnerAndModeTask>(text);
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->target(), "/Applications/Vorn II/tags");
+    EXPECT_EQ(received->owner(), "player");
+    EXPECT_EQ(received->mode(), "777");
+    EXPECT_TRUE(received->listeners().empty());
 }
 
 } // namespace

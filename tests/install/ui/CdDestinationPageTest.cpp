@@ -307,6 +307,66 @@ TEST_F(CdDestinationPageTest, CdGoneBeforeOpeningOpensWithThePayloadsAloneAndCon
     expectOnlyMessage(REINSERT);
 }
 
+// The CD goes first: with the CD gone, a folder that would be refused too must not hide the request
+// to put the CD back, whichever way the folder fails.
+TEST_F(CdDestinationPageTest, AGoneCdIsAskedForBeforeTheFolderIsLookedAt) {
+    struct Case {
+        const char* name;
+        const char* folder;      // inside Volumes/Data
+        const char* vornIIThere; // "", "folder" or "file": what "Vorn II" is inside it
+    };
+    const Case cases[] = {
+        {"folder holding a Vorn II folder", "Games", "folder"},
+        {"folder holding a Vorn II file", "Games", "file"},
+        {"folder that is gone", "Missing", ""},
+        {"a file in place of the folder", "notes", ""},
+    };
+    dir.write("Volumes/Data/notes", "text");
+    dir.mkdir("Volumes/Data/Games");
+    eject();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "Volumes/Data/Games/Vorn II");
+        if (std::string(c.vornIIThere) == "folder")
+            dir.mkdir("Volumes/Data/Games/Vorn II");
+        else if (std::string(c.vornIIThere) == "file")
+            dir.write("Volumes/Data/Games/Vorn II", "not a folder");
+        testsupport::ScopedApplicationsFolder preset(dir / ("Volumes/Data/" + std::string(c.folder)));
+        CdDestinationPage other(nullptr, cdRoot);
+        other.setParent(&window);
+        other.activate(host);
+        recorder.messages.clear();
+
+        EXPECT_FALSE(other.canContinue());
+        expectOnlyMessage(REINSERT);
+    }
+    EXPECT_EQ(authorization.backend->requests(), 0);
+}
+
+// A CD chosen by hand outside the volumes folder, while the CD the plan's own search would find is
+// mounted there: the size and the tag files installed are those of the page's CD.
+TEST_F(CdDestinationPageTest, ThePlanTakesThePagesCdThoughAnotherIsMounted) {
+    constexpr std::size_t CHOSEN_TAG_SIZE = 3 * TAG_FILE_SIZE;
+    const std::string chosen = testsupport::makeGameCd(dir / "copies/Vorn II CD", CHOSEN_TAG_SIZE);
+    CdDestinationPage fromChosen(nullptr, chosen);
+    fromChosen.setParent(&window);
+    fromChosen.activate(host);
+    fromChosen.toolsCheckBox()->click();
+
+    EXPECT_EQ(testsupport::shownText(*fromChosen.spaceLabel()),
+              spaceSentence(payloadsSize(false) + 5 * static_cast<std::int64_t>(CHOSEN_TAG_SIZE)));
+    panel.answer(dir / "Volumes/Data/Games");
+    fromChosen.folderChooser()->browseButton().click();
+    ASSERT_TRUE(fromChosen.canContinue());
+    EXPECT_TRUE(messages().empty());
+
+    std::unique_ptr<WizardPage> next(fromChosen.nextPage());
+    ASSERT_TRUE(testsupport::installToEnd(next.get(), host));
+    EXPECT_FALSE(dynamic_cast<install::ui::InstallProgressPage&>(*next).failed());
+    for (const std::string& name : install::engine::InstallRecognition::TAG_FILES)
+        EXPECT_EQ(fs::file_size(dir / ("Volumes/Data/Games/Vorn II/tags/" + name)), CHOSEN_TAG_SIZE) << name;
+}
+
 TEST_F(CdDestinationPageTest, AFolderThatIsGoneOrNoFolderStopsContinueSilently) {
     for (bool asFile : {false, true}) {
         SCOPED_TRACE(asFile ? "a file" : "gone");

@@ -5,6 +5,7 @@
 #include "install/ui/ToolsDestinationPage.h"
 #include "install/ui/UpgradeDestinationPage.h"
 #include "install/ui/WelcomePage.h"
+#include "support/ScopedApplicationsFolder.h"
 #include "support/ScopedVolumesFolder.h"
 #include "support/TempDir.h"
 
@@ -257,6 +258,47 @@ TEST_F(InstallTypePageTest, TheKeptRootIsTriedBeforeTheVolumes) {
     EXPECT_TRUE(type.canContinue());
     EXPECT_EQ(type.cdRoot(), chosen);
     EXPECT_EQ(optionBox.requests.size(), 1u);
+}
+
+// The destination page looks for the CD only at the root it is given, so the root this page took
+// must reach it: one chosen outside the volumes folder (where no search would find it), kept though a
+// CD was mounted meanwhile, and one found mounted.
+TEST_F(InstallTypePageTest, TheCdDestinationPageGetsTheRootThisPageTook) {
+    testsupport::ScopedVolumesFolder scoped(volumes, false);
+    testsupport::ScopedApplicationsFolder applications(dir.mkdir("Applications"));
+    const std::string chosen = testsupport::makeGameFolder(dir / "copies/Vorn II CD");
+    InstallTypePage& type = activatedPage();
+    type.fromCdButton()->click();
+    optionBox.answer(SELECT_DISC_LOCATION);
+    folderPanel.answer(chosen);
+    ASSERT_TRUE(type.canContinue());
+
+    // Back and on again with a CD mounted now: the chosen folder is still the one handed on.
+    for (bool mountedMeanwhile : {false, true}) {
+        SCOPED_TRACE(mountedMeanwhile ? "a CD mounted meanwhile" : "no CD mounted");
+        if (mountedMeanwhile) {
+            mountCd();
+            ASSERT_TRUE(type.canContinue());
+        }
+        std::unique_ptr<WizardPage> next(type.nextPage());
+        auto* destination = dynamic_cast<install::ui::CdDestinationPage*>(next.get());
+        ASSERT_NE(destination, nullptr);
+        EXPECT_EQ(destination->cdRoot(), chosen);
+        // Its own Continue finds the CD there, and so does the plan it builds.
+        destination->setParent(&window);
+        destination->activate(host);
+        EXPECT_TRUE(destination->canContinue());
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+    EXPECT_EQ(optionBox.requests.size(), 1u);
+
+    // Once the chosen folder is gone, the mounted CD is found and handed on instead.
+    std::filesystem::remove_all(chosen);
+    ASSERT_TRUE(type.canContinue());
+    std::unique_ptr<WizardPage> next(type.nextPage());
+    auto* destination = dynamic_cast<install::ui::CdDestinationPage*>(next.get());
+    ASSERT_NE(destination, nullptr);
+    EXPECT_EQ(std::filesystem::path(destination->cdRoot()), std::filesystem::path(volumes + "/Vorn II"));
 }
 
 TEST_F(InstallTypePageTest, TheOtherTypesGoOnWithoutAnyCdToTheirDestinationPage) {
