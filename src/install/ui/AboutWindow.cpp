@@ -5,6 +5,7 @@
 #include "install/ui/InstallerUI.h"
 #include "install/utils/InstallerResources.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -14,8 +15,6 @@ namespace install::ui {
 using install::utils::InstallerResources;
 
 namespace {
-
-constexpr int ICON_IMAGE = 11;
 
 // A label centred across the panel, with empty room above and below it and none at the sides.
 QLabel* addLabel(QVBoxLayout& box, QLabel* label, int above, int below) {
@@ -48,7 +47,8 @@ AboutWindow::AboutWindow() : FrameWindow(QString()) {
     box->setSpacing(0);
 
     auto* icon = new QLabel;
-    icon->setPixmap(QPixmap::fromImage(InstallerResources::getImage(ICON_IMAGE).value_or(QImage())));
+    icon->setPixmap(
+        QPixmap::fromImage(InstallerResources::getImage(InstallerResources::ICON_IMAGE).value_or(QImage())));
     addLabel(*box, icon, 0, 0);
     addLabel(*box, textLabel(NAME, InstallerResources::BOLD, 14), 13, 0);
     addLabel(*box, textLabel(VERSION, InstallerResources::PLAIN, 10), 9, 0);
@@ -64,6 +64,28 @@ AboutWindow::AboutWindow() : FrameWindow(QString()) {
     centreOnScreen();
     setMenuBar(InstallerUI::buildMenuBar(*this, true));
     setCloseOperation(CloseOperation::Hide);
+}
+
+bool AboutWindow::event(QEvent* event) {
+    const bool handled = FrameWindow::event(event);
+    // A window manager frames the window between its showing and its first paint, and need not move
+    // or resize it to do so; with no window manager the window system may tell its frame at once.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize)
+        fitToFrame();
+    return handled;
+}
+
+void AboutWindow::fitToFrame() {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (frame == fittedFrame_)
+        return;
+    fittedFrame_ = frame;
+    setFixedSize(WIDTH - frame.left() - frame.right(), HEIGHT - frame.top() - frame.bottom());
+    centreOnScreen();
 }
 
 } // namespace install::ui

@@ -2,6 +2,8 @@
 
 #include "install/ui/FrameWindow.h"
 
+#include <QMargins>
+
 namespace install::ui {
 
 // The small window of the application menu's About item: the installer's icon, name, version and a
@@ -19,8 +21,19 @@ public:
     // menu shows.
     static AboutWindow& getInstance();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     AboutWindow();
+
+    // The window's size is its outer size, frame included, but a window manager tells how wide its
+    // frame is only once it has framed the window, after the window is first shown. So the contents
+    // shrink by the frame, and the window is centred again by it, whenever the frame is found to
+    // differ from the one last fitted; with no frame the contents keep the whole size.
+    void fitToFrame();
+
+    QMargins fittedFrame_;
 };
 
 } // namespace install::ui

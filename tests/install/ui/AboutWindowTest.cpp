@@ -36,17 +36,18 @@ TEST_F(AboutWindowTest, IsMadeOnceHiddenUntitledAndCentredAtItsFixedSize) {
     EXPECT_EQ(&AboutWindow::getInstance(), &about);
     EXPECT_TRUE(about.windowTitle().isEmpty());
     EXPECT_EQ(about.closeOperation(), FrameWindow::CloseOperation::Hide);
-    EXPECT_EQ(about.size(), QSize(284, 186));
     EXPECT_EQ(about.minimumSize(), about.maximumSize()) << "not resizable";
     EXPECT_FALSE(about.windowFlags() & Qt::WindowMaximizeButtonHint);
 
+    // The offscreen platform puts a thin frame around its windows, as a window manager does, and
+    // tells its size at once.
     ASSERT_TRUE(mainWizard().handleAboutEvent());
     const QRect screen = about.screen()->geometry();
-    const QSize outer = about.frameGeometry().size();
-    EXPECT_EQ(about.frameGeometry().topLeft(),
-              QPoint(screen.x() + (screen.width() - outer.width()) / 2,
-                     screen.y() + (screen.height() - outer.height()) / 2))
-        << "centred, no shift";
+    EXPECT_EQ(about.frameGeometry(), QRect(screen.x() + (screen.width() - 284) / 2,
+                                           screen.y() + (screen.height() - 186) / 2, 284, 186))
+        << "its outer size, centred with no shift";
+    EXPECT_LT(about.width(), 284) << "the contents leave room for the frame";
+    EXPECT_EQ(about.minimumSize(), about.maximumSize()) << "still not resizable";
 }
 
 TEST_F(AboutWindowTest, StacksIconNameVersionAndNoticeCentredInTheMiddle) {
@@ -96,7 +97,7 @@ TEST_F(AboutWindowTest, StacksIconNameVersionAndNoticeCentredInTheMiddle) {
             EXPECT_EQ(label->font(), InstallerResources::font(row.style, row.size));
         else
             EXPECT_EQ(label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-                      testsupport::resourceImage(11).convertToFormat(QImage::Format_ARGB32));
+                      testsupport::resourceImage(InstallerResources::ICON_IMAGE).convertToFormat(QImage::Format_ARGB32));
     }
     EXPECT_LE(panel->width(), about.width()) << "the notice fits on one line";
 }

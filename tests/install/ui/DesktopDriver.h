@@ -10,10 +10,16 @@
 #include <QPixmap>
 #include <QRect>
 #include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -73,10 +79,6 @@ public:
         return windows;
     }
 
-    // There is no window manager on the test's own server, so nothing hands the focus back to a
-    // window when a dialog over it closes; this does what a window manager would.
-    static void focus(WindowId window) { xdotool({"windowfocus", "--sync", std::to_string(window)}); }
-
     // The window with the keyboard focus.
     static std::optional<WindowId> focusedWindow() {
         auto output = xdotool({"getwindowfocus"});
@@ -89,21 +91,53 @@ public:
         return id;
     }
 
-    // Where the window's contents lie on the screen.
+    // Where the window's contents lie on the screen, asked of the X server itself: xdotool counts a
+    // window manager's frame twice.
     static std::optional<QRect> geometryOf(WindowId window) {
-        auto output = xdotool({"getwindowgeometry", "--shell", std::to_string(window)});
-        if (!output)
+        xcb_connection_t* connection = x11Connection();
+        if (!connection)
             return std::nullopt;
-        int values[4] = {-1, -1, -1, -1};
-        const char* names[4] = {"X=", "Y=", "WIDTH=", "HEIGHT="};
-        std::istringstream lines(*output);
-        for (std::string line; std::getline(lines, line);)
-            for (int i = 0; i < 4; ++i)
-                if (line.rfind(names[i], 0) == 0)
-                    values[i] = std::stoi(line.substr(std::string(names[i]).size()));
-        if (values[2] <= 0 || values[3] <= 0)
+        const auto id = static_cast<xcb_window_t>(window);
+        Reply<xcb_get_geometry_reply_t> size(
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+        if (!size || size->width == 0 || size->height == 0)
             return std::nullopt;
-        return QRect(values[0], values[1], values[2], values[3]);
+        Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, id, size->root, 0, 0), nullptr));
+        if (!origin)
+            return std::nullopt;
+        return QRect(origin->dst_x, origin->dst_y, size->width, size->height);
+    }
+
+    // Where the window lies on the screen with the frame the window manager has put around it; none
+    // until the window manager has told the frame's size.
+    static std::optional<QRect> frameOf(WindowId window) {
+        xcb_connection_t* connection = x11Connection();
+        auto contents = geometryOf(window);
+        if (!contents || !connection)
+            return std::nullopt;
+        static const char name[] = "_NET_FRAME_EXTENTS";
+        Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr));
+        if (!atom || atom->atom == XCB_ATOM_NONE)
+            return std::nullopt;
+        Reply<xcb_get_property_reply_t> extents(
+            xcb_get_property_reply(connection,
+                                   xcb_get_property(connection, 0, static_cast<xcb_window_t>(window),
+                                                    atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+                                   nullptr));
+        if (!extents || xcb_get_property_value_length(extents.get()) != 4 * 4)
+            return std::nullopt;
+        // Left, right, top, bottom.
+        const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
+        return contents->adjusted(-int(sides[0]), -int(sides[2]), int(sides[1]), int(sides[3]));
+    }
+
+    // Whether some of the window lies on the screen: a window manager keeps windows of its own, such
+    // as the one that holds the focus while no other does, out of sight.
+    static bool onScreen(WindowId window) {
+        auto geometry = geometryOf(window);
+        return geometry && geometry->intersects(QGuiApplication::primaryScreen()->geometry());
     }
 
     static QImage screenshot() {
@@ -121,6 +155,18 @@ public:
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+    }
+
+private:
+    struct FreeReply {
+        void operator()(void* reply) const { std::free(reply); }
+    };
+    template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+
+    // The connection of this process's own toolkit application, on the display under test.
+    static xcb_connection_t* x11Connection() {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        return x11 ? x11->connection() : nullptr;
     }
 };
 

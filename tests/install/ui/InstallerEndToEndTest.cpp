@@ -1,7 +1,8 @@
-// The real bundle on an X server of the test's own, driven with real input events through each
-// installation type into temporary folders, with the helper as its own child process. Every page
-// of the runs is saved under the build's "screenshots" folder for a person to look at.
-#include "install/engine/GameCdLocator.h"
+// The real bundle on an X server of the test's own with a real window manager, driven with real input
+// events through each installation type into temporary folders, with the helper as its own child
+// process. The volumes folder and the applications folder the installer sees are empty folders of the
+// test's own, whatever the machine has mounted or installed. Every page of the runs is saved under the
+// build's "screenshots" folder for a person to look at.
 #include "install/engine/InstallPlan.h"
 #include "install/engine/ProcessorArchitecture.h"
 #include "install/engine/ZipDirectory.h"
@@ -10,6 +11,8 @@
 #include "DesktopDriver.h"
 #include "InstallFixtures.h"
 #include "InstallerProcess.h"
+#include "PrivateSystemFolders.h"
+#include "WindowManager.h"
 #include "WizardScreen.h"
 #include "XvfbServer.h"
 
@@ -20,6 +23,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +36,9 @@ namespace fs = std::filesystem;
 using install::engine::InstallPlan;
 using testsupport::DesktopDriver;
 using testsupport::InstallerProcess;
+using testsupport::PrivateSystemFolders;
 using testsupport::TempDir;
+using testsupport::WindowManager;
 using testsupport::WizardScreen;
 using testsupport::XvfbServer;
 
@@ -89,9 +95,19 @@ std::string contentOf(const fs::path& file) {
 class InstallerEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        xvfb = new XvfbServer;
-        ::setenv("DISPLAY", xvfb->display().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // First, while this process has no other thread.
+        systemFolders = new PrivateSystemFolders({VORN_BINARY_DIR, VORN_SOURCE_DIR});
+        if (!systemFolders->error().empty())
+            return;
+        try {
+            xvfb = new XvfbServer;
+            ::setenv("DISPLAY", xvfb->display().c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+            windowManager = new WindowManager(xvfb->display());
+        } catch (const std::exception& error) {
+            desktopError = error.what();
+            return;
+        }
         static int argc = 1;
         static char name[] = "vorn-end-to-end";
         static char* argv[] = {name, nullptr};
@@ -101,11 +117,18 @@ protected:
     static void TearDownTestSuite() {
         delete application;
         application = nullptr;
+        delete windowManager;
+        windowManager = nullptr;
         delete xvfb;
         xvfb = nullptr;
+        delete systemFolders;
+        systemFolders = nullptr;
     }
 
     void SetUp() override {
+        if (!systemFolders->error().empty())
+            GTEST_SKIP() << systemFolders->error();
+        ASSERT_TRUE(desktopError.empty()) << desktopError;
         home = dir.mkdir("home");
         runtimeFolder = dir.mkdir("runtime");
         ::chmod(runtimeFolder.c_str(), 0700);
@@ -137,7 +160,7 @@ protected:
     }
 
     bool stepShown(int step) {
-        return whileRunning([&] { return screen->shownStep(DesktopDriver::screenshot()) == step; }, 30);
+        return whileRunning([&] { return screen->shownStep(DesktopDriver::screenshot()) == step; }, 60);
     }
 
     bool pageShows(const std::string& picture, int seconds) {
@@ -152,44 +175,44 @@ protected:
             [&] {
                 auto focused = DesktopDriver::focusedWindow();
                 if (!focused || *focused == screen->window() || dialogsSeen.count(*focused) ||
-                    !DesktopDriver::geometryOf(*focused))
+                    !DesktopDriver::onScreen(*focused))
                     return false;
                 dialog = focused;
                 return true;
             },
-            20);
+            60);
         if (dialog)
             dialogsSeen.insert(*dialog);
         return dialog;
     }
 
-    // Waits for a window other than the main one and those seen before to come up, whether or not it
-    // takes the focus: a menu grabs the keyboard instead.
-    std::optional<DesktopDriver::WindowId> popupAppears() {
+    // Waits for a window that was not there `before` to come up, whether or not it takes the focus: a
+    // menu grabs the keyboard instead.
+    std::optional<DesktopDriver::WindowId> popupAppears(const std::vector<DesktopDriver::WindowId>& before) {
         std::optional<DesktopDriver::WindowId> popup;
         DesktopDriver::waitUntil(
             [&] {
                 for (auto window : DesktopDriver::visibleWindows())
-                    if (window != screen->window() && !dialogsSeen.count(window) &&
-                        DesktopDriver::geometryOf(window)) {
+                    if (std::find(before.begin(), before.end(), window) == before.end() &&
+                        !dialogsSeen.count(window) && DesktopDriver::onScreen(window)) {
                         popup = window;
                         return true;
                     }
                 return false;
             },
-            20);
+            60);
         if (popup)
             dialogsSeen.insert(*popup);
         return popup;
     }
 
-    // Waits for `dialog` to go, then gives the main window the focus back as a window manager would.
-    bool dialogGoes(DesktopDriver::WindowId dialog) {
-        if (!DesktopDriver::waitUntil([&] { return !DesktopDriver::isVisible(dialog); }, 20))
-            return false;
-        DesktopDriver::focus(screen->window());
-        return DesktopDriver::waitUntil([&] { return DesktopDriver::focusedWindow() == screen->window(); },
-                                        20);
+    // Waits for `dialog` to go and for the window manager to give the main window the focus back.
+    ::testing::AssertionResult dialogGoes(DesktopDriver::WindowId dialog) {
+        if (!DesktopDriver::waitUntil([&] { return !DesktopDriver::isVisible(dialog); }, 60))
+            return ::testing::AssertionFailure() << "the window " << dialog << " stayed";
+        if (!DesktopDriver::waitUntil([&] { return DesktopDriver::focusedWindow() == screen->window(); }, 60))
+            return ::testing::AssertionFailure() << "the main window did not get the focus back";
+        return ::testing::AssertionSuccess();
     }
 
     // Answers the folder panel that has just been asked for with `folder`.
@@ -199,22 +222,22 @@ protected:
         DesktopDriver::type(folder);
         snap(page, DesktopDriver::geometryOf(*panel));
         DesktopDriver::key("Return");
-        ASSERT_TRUE(dialogGoes(*panel)) << "the folder panel stayed";
+        ASSERT_TRUE(dialogGoes(*panel)) << "the folder panel";
     }
 
-    // From the welcome page to the destination page of the type in `row`; for the CD, the prompt is
-    // answered with the demo CD's folder when no game CD is mounted.
-    void goToDestinationPage(int row) {
-        ASSERT_TRUE(screen->findMainWindow(30)) << installer->output();
+    // From the welcome page to the destination page of the type in `row`; for the CD, with none
+    // mounted, the prompt is answered with the demo CD's folder.
+    void goToDestinationPage(int row, bool cdMounted = false) {
+        ASSERT_TRUE(screen->findMainWindow(60)) << installer->output();
         ASSERT_TRUE(stepShown(INTRODUCTION));
-        ASSERT_TRUE(pageShows("welcome.jpg", 10));
+        ASSERT_TRUE(pageShows("welcome.jpg", 60));
         snap("welcome");
         screen->clickContinue();
         ASSERT_TRUE(stepShown(INSTALLATION_TYPE));
         snap("installation-type");
         screen->clickChoice(row);
         screen->clickContinue();
-        if (row == 0 && !install::engine::GameCdLocator().isFound()) {
+        if (row == 0 && !cdMounted) {
             auto prompt = dialogTakesFocus();
             ASSERT_TRUE(prompt) << "no CD prompt came up";
             snap("cd-prompt", DesktopDriver::geometryOf(*prompt));
@@ -255,10 +278,13 @@ protected:
 
     void closeAndExpectStatusZero() {
         screen->clickContinue();
-        EXPECT_EQ(installer->waitForExit(20), 0) << installer->output();
+        EXPECT_EQ(installer->waitForExit(60), 0) << installer->output();
     }
 
+    static PrivateSystemFolders* systemFolders;
     static XvfbServer* xvfb;
+    static WindowManager* windowManager;
+    static std::string desktopError;
     static QGuiApplication* application;
 
     TempDir dir;
@@ -271,7 +297,10 @@ protected:
     int shot = 0;
 };
 
+PrivateSystemFolders* InstallerEndToEnd::systemFolders = nullptr;
 XvfbServer* InstallerEndToEnd::xvfb = nullptr;
+WindowManager* InstallerEndToEnd::windowManager = nullptr;
+std::string InstallerEndToEnd::desktopError;
 QGuiApplication* InstallerEndToEnd::application = nullptr;
 
 } // namespace
@@ -350,7 +379,7 @@ TEST_F(InstallerEndToEnd, ADamagedPayloadEndsOnTheFailurePageFromWhichGoBackLead
     snap("back-at-destination");
     // Quitting is allowed again: Command-W ends the process.
     DesktopDriver::key("ctrl+w");
-    EXPECT_EQ(installer->waitForExit(20), 0) << installer->output();
+    EXPECT_EQ(installer->waitForExit(60), 0) << installer->output();
 }
 
 TEST_F(InstallerEndToEnd, AMissingResourceIsShownInABoxBeforeAnyWindowAndEndsWithStatus255) {
@@ -368,37 +397,59 @@ TEST_F(InstallerEndToEnd, AMissingResourceIsShownInABoxBeforeAnyWindowAndEndsWit
         .save(QString::fromStdString(SCREENSHOTS + "/missing-resource-01-message.png"));
     EXPECT_TRUE(installer->running()) << "the box waits for the user";
     DesktopDriver::key("Return");
-    EXPECT_EQ(installer->waitForExit(20), 255);
+    EXPECT_EQ(installer->waitForExit(60), 255);
     EXPECT_NE(installer->output().find("Error: Resource 'welcome.jpg' not found!"), std::string::npos)
         << installer->output();
 }
 
 TEST_F(InstallerEndToEnd, TheApplicationMenusAboutShowsTheAboutWindowWhichCommandWHides) {
     start(BUNDLE, "about");
-    ASSERT_TRUE(screen->findMainWindow(30)) << installer->output();
+    ASSERT_TRUE(screen->findMainWindow(60)) << installer->output();
     ASSERT_TRUE(stepShown(INTRODUCTION));
     const int menuBarHeight = screen->geometry().height() - WizardScreen::WIZARD_HEIGHT;
+    const auto before = DesktopDriver::visibleWindows();
     DesktopDriver::click(screen->geometry().topLeft() + QPoint(30, menuBarHeight / 2));
-    auto menu = popupAppears();
+    auto menu = popupAppears(before);
     ASSERT_TRUE(menu) << "the application menu did not open";
     snap("application-menu", DesktopDriver::geometryOf(*menu));
     DesktopDriver::key("Down");
     DesktopDriver::key("Return");
     auto about = dialogTakesFocus();
     ASSERT_TRUE(about) << "no About window";
-    auto geometry = DesktopDriver::geometryOf(*about);
-    ASSERT_TRUE(geometry);
-    EXPECT_EQ(geometry->size(), QSize(284, 186));
-    EXPECT_EQ(geometry->topLeft(),
-              QPoint((XvfbServer::SCREEN_WIDTH - 284) / 2, (XvfbServer::SCREEN_HEIGHT - 186) / 2));
-    snap("about", geometry);
+    // The window manager tells the frame's size once it has framed the window; the window then fits
+    // itself into the frame's size.
+    const QRect expected((XvfbServer::SCREEN_WIDTH - 284) / 2, (XvfbServer::SCREEN_HEIGHT - 186) / 2, 284,
+                         186);
+    std::optional<QRect> frame;
+    EXPECT_TRUE(DesktopDriver::waitUntil(
+        [&] { return (frame = DesktopDriver::frameOf(*about)) && *frame == expected; }, 60))
+        << "the frame lies at " << (frame ? frame->x() : -1) << "," << (frame ? frame->y() : -1) << ", "
+        << (frame ? frame->width() : -1) << " x " << (frame ? frame->height() : -1);
+    ASSERT_TRUE(frame);
+    EXPECT_LT(DesktopDriver::geometryOf(*about)->height(), 186) << "framed, with a title bar";
+    snap("about", frame);
 
     DesktopDriver::key("ctrl+w");
-    EXPECT_TRUE(DesktopDriver::waitUntil([&] { return !DesktopDriver::isVisible(*about); }, 10))
+    EXPECT_TRUE(DesktopDriver::waitUntil([&] { return !DesktopDriver::isVisible(*about); }, 60))
         << "the About window stays";
     EXPECT_TRUE(installer->running()) << "closing the About window ends nothing";
     EXPECT_EQ(DesktopDriver::windowsNamed("Vorn II 1.8.0 Installer").size(), 1u);
     ASSERT_TRUE(dialogGoes(*about));
     DesktopDriver::key("ctrl+w");
-    EXPECT_EQ(installer->waitForExit(20), 0) << installer->output();
+    EXPECT_EQ(installer->waitForExit(60), 0) << installer->output();
+}
+
+TEST_F(InstallerEndToEnd, AMountedGameCdIsTakenWithoutAskingForIt) {
+    struct Mounted {
+        const fs::path volume;
+        explicit Mounted(fs::path at) : volume(std::move(at)) {
+            fs::create_directory_symlink(DEMO_CD, volume);
+        }
+        ~Mounted() { fs::remove(volume); }
+    } cd(fs::path(systemFolders->volumes()) / "Vorn II");
+    start(BUNDLE, "cd-mounted");
+    ASSERT_NO_FATAL_FAILURE(goToDestinationPage(0, true));
+    EXPECT_EQ(DesktopDriver::focusedWindow(), screen->window()) << "no prompt for the CD";
+    DesktopDriver::key("ctrl+w");
+    EXPECT_EQ(installer->waitForExit(60), 0) << installer->output();
 }

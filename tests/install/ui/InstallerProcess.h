@@ -37,7 +37,8 @@ public:
                                                   "DESKTOP_SESSION=",
                                                   "HOME=",
                                                   "XDG_RUNTIME_DIR=",
-                                                  "SESSION_MANAGER="};
+                                                  "SESSION_MANAGER=",
+                                                  "VORN_DOUBLE_CLICK_INTERVAL_MS="};
         for (char** entry = environ; *entry; ++entry) {
             std::string variable = *entry;
             bool drop = false;
@@ -50,6 +51,9 @@ public:
         environment_.push_back("QT_QPA_PLATFORM=xcb");
         environment_.push_back("HOME=" + home);
         environment_.push_back("XDG_RUNTIME_DIR=" + runtimeFolder);
+        // The test seam of the wizard's double-click guard: the driver's clicks follow each other
+        // faster than a user's, and each is meant for the page it lands on.
+        environment_.push_back("VORN_DOUBLE_CLICK_INTERVAL_MS=0");
 
         std::vector<char*> envp;
         for (auto& variable : environment_)

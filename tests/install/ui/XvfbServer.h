@@ -24,14 +24,20 @@ public:
     static constexpr int SCREEN_WIDTH = 1280;
     static constexpr int SCREEN_HEIGHT = 1024;
 
+    static constexpr const char* PROGRAM = "/usr/bin/Xvfb";
+
     XvfbServer() {
+        if (::access(PROGRAM, X_OK) != 0)
+            throw std::runtime_error(std::string(PROGRAM) +
+                                     " is missing: the X server comes from Debian's xvfb package "
+                                     "(scripts/bootstrap installs it)");
         int fds[2];
         if (::pipe(fds) != 0)
             throw std::runtime_error("pipe failed");
         const std::string displayFd = std::to_string(fds[1]);
         const std::string screen = std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT) + "x24";
-        std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", displayFd, "-screen", "0",
-                                         screen,          "-nolisten",  "tcp",     "-noreset"};
+        std::vector<std::string> args = {PROGRAM, "-displayfd", displayFd, "-screen", "0",
+                                         screen,  "-nolisten",  "tcp",     "-noreset"};
         std::vector<char*> argv;
         for (auto& arg : args)
             argv.push_back(arg.data());
@@ -49,7 +55,7 @@ public:
         // The server writes its display number once it accepts connections.
         std::string number;
         char c;
-        while (readableWithin(fds[0], 20000) && ::read(fds[0], &c, 1) == 1 && c != '\n')
+        while (readableWithin(fds[0], 60000) && ::read(fds[0], &c, 1) == 1 && c != '\n')
             number += c;
         ::close(fds[0]);
         if (number.empty()) {
