@@ -1,6 +1,7 @@
 #include "install/engine/ErrorStreamForwarder.h"
 
 #include "install/utils/ErrorTrace.h"
+#include "install/utils/Utf8Sequence.h"
 
 #include <cstdint>
 #include <exception>
@@ -10,45 +11,6 @@ namespace install::engine {
 namespace {
 
 constexpr const char* REPLACEMENT = "\xEF\xBF\xBD";
-
-// Measures the UTF-8 sequence at `at`: true with its length when it is well formed; otherwise false
-// with the length of its longest well-formed beginning (at least 1), which stands for one U+FFFD.
-bool measureSequence(const std::string& bytes, size_t at, size_t& length) {
-    auto byte = [&](size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-    std::uint8_t lead = byte(at);
-    length = 1;
-    if (lead < 0x80)
-        return true;
-    size_t needed;
-    std::uint8_t low = 0x80, high = 0xBF; // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        needed = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        needed = 3;
-        if (lead == 0xE0)
-            low = 0xA0; // no overlong forms
-        if (lead == 0xED)
-            high = 0x9F; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        needed = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F; // nothing past U+10FFFF
-    } else {
-        return false;
-    }
-    for (size_t i = 1; i < needed; ++i) {
-        if (at + i >= bytes.size())
-            return false;
-        std::uint8_t next = byte(at + i);
-        bool fits = i == 1 ? next >= low && next <= high : (next & 0xC0) == 0x80;
-        if (!fits)
-            return false;
-        length = i + 1;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -72,12 +34,13 @@ std::string ErrorStreamForwarder::asUtf8(const std::string& bytes) {
     std::string text;
     text.reserve(bytes.size());
     for (size_t at = 0; at < bytes.size();) {
-        size_t length;
-        if (measureSequence(bytes, at, length))
-            text.append(bytes, at, length);
+        // Strict: the lines go to a terminal or a log, which expect well-formed UTF-8.
+        auto sequence = utils::Utf8Sequence::at(bytes, at, utils::Utf8Sequence::Surrogates::Refused);
+        if (sequence.valid)
+            text.append(bytes, at, sequence.length);
         else
             text += REPLACEMENT;
-        at += length;
+        at += sequence.length;
     }
     return text;
 }

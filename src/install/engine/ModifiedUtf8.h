@@ -8,9 +8,10 @@ namespace install::engine {
 // The text encoding of the helper's records: each UTF-16 code unit on its own in one to three bytes,
 // U+0000 as 0xC0 0x80 so that no zero byte appears, surrogate halves each as three bytes.
 //
-// Texts inside this program are UTF-8; the conversions below never fail. Bytes that are not UTF-8,
-// and surrogate halves without their partner, become U+FFFD, so a damaged text arrives damaged but
-// never stops the program.
+// Texts inside this program are UTF-8, where a surrogate half without its partner is kept as its own
+// three bytes (ED A0 80 to ED BF BF), so that it survives the trip both ways. The conversions below
+// never fail: other bytes that are not UTF-8 become U+FFFD, so a damaged text arrives damaged but
+// never stops the program. Paths use PathText instead, which keeps every byte.
 class ModifiedUtf8 {
 public:
     // Code units to the wire form.

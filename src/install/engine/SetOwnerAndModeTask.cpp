@@ -33,8 +33,8 @@ TaskWireForm SetOwnerAndModeTask::wireForm() {
         {{"target", WireForm::File}, {"owner", WireForm::Text}, {"mode", WireForm::Text}},
         [](const InstallTask& task) {
             const auto& set = dynamic_cast<const SetOwnerAndModeTask&>(task);
-            return std::vector<WireField>{WireField::file(set.target_), WireField::textValue(set.owner_),
-                                          WireField::textValue(set.mode_)};
+            return std::vector<WireField>{WireField::file(set.target_), WireField::sharedText(set.owner_),
+                                          WireField::sharedText(set.mode_)};
         },
         [](std::vector<WireField>&& fields) -> std::shared_ptr<InstallTask> {
             if (fields.size() != 3 || !fields[0].text || !fields[1].text || !fields[2].text)

@@ -1,10 +1,10 @@
 #include "install/engine/TaskListReader.h"
 
 #include "install/engine/CorruptStreamError.h"
-#include "install/engine/ModifiedUtf8.h"
 #include "install/engine/TaskListTokenizer.h"
 #include "install/utils/BufferedInputStream.h"
 #include "install/utils/IoError.h"
+#include "install/utils/PathText.h"
 
 #include <deque>
 #include <map>
@@ -357,7 +357,7 @@ private:
         for (auto unit : string.units)
             if (unit == 0)
                 throw CorruptStreamError("A path or name in the task list holds the character U+0000");
-        return ModifiedUtf8::toUtf8(string.units);
+        return utils::PathText::toPath(string.units);
     }
 
     static std::shared_ptr<InstallTask> decode(const TaskWireForm& form, std::vector<WireField>&& fields) {

@@ -1,8 +1,8 @@
 #include "install/engine/TaskListWriter.h"
 
-#include "install/engine/ModifiedUtf8.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/IoError.h"
+#include "install/utils/PathText.h"
 
 #include <charconv>
 #include <cstdint>
@@ -95,7 +95,10 @@ private:
             primitive('j', field.number);
             break;
         case WireForm::Text:
-            string(required(field));
+            if (field.shared)
+                sharedString(required(field));
+            else
+                string(required(field));
             break;
         case WireForm::OptionalText:
             if (field.text)
@@ -133,8 +136,19 @@ private:
         out_ += ')';
     }
 
-    void string(const std::string& utf8) {
-        std::u16string units = ModifiedUtf8::toUtf16(utf8);
+    void sharedString(const std::string& text) {
+        if (auto known = sharedTexts_.find(text); known != sharedTexts_.end()) {
+            out_ += 'r';
+            number(known->second);
+            return;
+        }
+        sharedTexts_.emplace(text, counter_);
+        string(text);
+    }
+
+    // Every text of a task is a path or a name the system gave as bytes, so every byte must arrive.
+    void string(const std::string& bytes) {
+        std::u16string units = utils::PathText::toUtf16(bytes);
         openArray("String", units.size());
         for (char16_t unit : units) {
             out_ += ' ';
@@ -172,6 +186,7 @@ private:
 
     const TaskWireRegistry& registry_;
     std::unordered_map<const InstallTask*, std::int64_t> written_;
+    std::unordered_map<std::string, std::int64_t> sharedTexts_;
     std::int64_t counter_ = 0;
     std::string out_;
 };

@@ -11,7 +11,8 @@ namespace install::engine {
 // Writes a task list as the one value of the task-list stream: the list as a List array of task
 // objects, each task as its tag, its always-empty listener list and the fields its registered form
 // names. Ids count objects and arrays in order of first appearance, a container before its contents;
-// a task that appears a second time is written as a back reference to its first appearance.
+// a task that appears a second time, and a text its form marks as shared, are written as a back
+// reference to their first appearance. Every text travels byte for byte (see utils::PathText).
 class TaskListWriter {
 public:
     // The registry is not owned and must outlive the writer.

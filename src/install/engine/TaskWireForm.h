@@ -28,16 +28,22 @@ enum class WireForm {
     Nothing,      // always none when sent (state made only while the task runs in the helper)
 };
 
-// The value of one field, in the form its WireForm names. Texts and paths are UTF-8.
+// The value of one field, in the form its WireForm names. Texts and paths are bytes as the system
+// gives them (UTF-8 where they are text at all).
 struct WireField {
     WireForm form = WireForm::Nothing;
-    std::int64_t number = 0;              // Boolean (0 or 1) and the integer forms
-    std::optional<std::string> text;      // Text, OptionalText, File
-    std::vector<std::string> files;       // FileList
+    std::int64_t number = 0;         // Boolean (0 or 1) and the integer forms
+    std::optional<std::string> text; // Text, OptionalText, File
+    std::vector<std::string> files;  // FileList
+    // A Text that the plan hands to all its tasks as one value (the owner it reads once, the one
+    // mode). The tasks hold copies, so the value stands for that one object: the writer sends the
+    // first appearance of a shared text and refers back to it after.
+    bool shared = false;
 
     static WireField boolean(bool v) { return {WireForm::Boolean, v ? 1 : 0, std::nullopt, {}}; }
     static WireField int64(std::int64_t v) { return {WireForm::Int64, v, std::nullopt, {}}; }
     static WireField textValue(std::string v) { return {WireForm::Text, 0, std::move(v), {}}; }
+    static WireField sharedText(std::string v) { return {WireForm::Text, 0, std::move(v), {}, true}; }
     static WireField optionalText(std::optional<std::string> v) {
         return {WireForm::OptionalText, 0, std::move(v), {}};
     }

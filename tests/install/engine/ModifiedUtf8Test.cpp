@@ -118,9 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedUtf8,
                                                      "b",
                                                      "a" FFFD "b"},
                                          DamagedCase{"\x80\x80", FFFD FFFD},
-                                         DamagedCase{"\xC0\xAF", FFFD FFFD},          // overlong
-                                         DamagedCase{"\xED\xA0\x80", FFFD FFFD FFFD}, // encoded surrogate
-                                         DamagedCase{"\xE2\x82", FFFD},               // cut at the end
+                                         DamagedCase{"\xC0\xAF", FFFD FFFD}, // overlong
+                                         DamagedCase{"\xE2\x82", FFFD},      // cut at the end
                                          DamagedCase{"\xE2\x82"
                                                      "A",
                                                      FFFD "A"}, // cut in the middle
@@ -128,13 +127,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedUtf8,
                                          DamagedCase{"\xF0\x9F\x98", FFFD}));
 #undef FFFD
 
-TEST(ModifiedUtf8, LoneSurrogatesBecomeReplacementCharactersInUtf8) {
-    const std::string fffd = "\xEF\xBF\xBD";
-    EXPECT_EQ(ModifiedUtf8::toUtf8(std::u16string{char16_t(0xD83D)}), fffd);
-    EXPECT_EQ(ModifiedUtf8::toUtf8(std::u16string{char16_t(0xDE00), u'x'}), fffd + "x");
+// A surrogate half without its partner is kept as its own three bytes, both on the way out and in,
+// and a pair kept that way still joins into its code point.
+TEST(ModifiedUtf8, LoneSurrogatesKeepTheirUnitBothWays) {
+    const std::u16string high{char16_t(0xD83D)}, low{char16_t(0xDE00), u'x'};
+    EXPECT_EQ(ModifiedUtf8::toUtf8(high), "\xED\xA0\xBD");
+    EXPECT_EQ(ModifiedUtf8::toUtf8(low), "\xED\xB8\x80x");
     EXPECT_EQ(ModifiedUtf8::toUtf8(std::u16string{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)}),
-              fffd + "\xF0\x9F\x98\x80");
-    EXPECT_EQ(ModifiedUtf8::decodeText("\xED\xA0\xBD"), fffd);
+              "\xED\xA0\xBD\xF0\x9F\x98\x80");
+    EXPECT_EQ(ModifiedUtf8::toUtf16("\xED\xA0\xBD"), high);
+    EXPECT_EQ(ModifiedUtf8::toUtf16("\xED\xB8\x80x"), low);
+    for (char16_t unit : {char16_t(0xD800), char16_t(0xDBFF), char16_t(0xDC00), char16_t(0xDFFF)}) {
+        const std::string kept = ModifiedUtf8::toUtf8(std::u16string(1, unit));
+        EXPECT_EQ(ModifiedUtf8::encodeText(kept), kept) << std::hex << static_cast<int>(unit);
+        EXPECT_EQ(ModifiedUtf8::decodeText(kept), kept) << std::hex << static_cast<int>(unit);
+        EXPECT_EQ(ModifiedUtf8::encode(ModifiedUtf8::toUtf16(kept)), kept) << std::hex << static_cast<int>(unit);
+    }
+    EXPECT_EQ(ModifiedUtf8::decodeText("\xED\xA0\x80"), "\xED\xA0\x80");
+    // The text records carry the half as its unit, not as U+FFFD.
+    EXPECT_EQ(ModifiedUtf8::encodeText("a\xED\xB2\x80"), "a\xED\xB2\x80");
 }
 
 } // namespace

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Outcome::Proper},
         StreamCase{"TextsDecoded",
                    bytes({'D', 0, 10, 0xC3, 0xA9, 0xC0, 0x80, 0xE2, 0x82, 0xAC, 0xED, 0xA0, 0xBD, '$'}),
-                   {std::string("D:\xC3\xA9\0\xE2\x82\xAC\xEF\xBF\xBD", 11), "$"},
+                   {std::string("D:\xC3\xA9\0\xE2\x82\xAC\xED\xA0\xBD", 11), "$"},
                    Outcome::Proper},
         StreamCase{"NothingAfterTheEndIsRead", bytes({'$', 'D', 0, 1, 'x', 0x9C}), {"$"}, Outcome::Proper},
         StreamCase{"InvalidByteEndsTheReading",
