@@ -52,16 +52,7 @@ int launcherMain(int argc, char** argv, const ModeEntries& entries) {
             arguments[0] = *path;
     }
 
-    try {
-        InstallerEntry::main(arguments, entries);
-    } catch (const std::exception& error) {
-        install::utils::writeTrace(error);
-        return 255;
-    } catch (...) {
-        install::utils::writeUnknownTrace();
-        return 255;
-    }
-    return 0;
+    return install::utils::traced([&] { InstallerEntry::main(arguments, entries); }) ? 0 : 255;
 }
 
 } // namespace launcher

@@ -4,8 +4,8 @@
 #include "install/engine/TaskListReader.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/FdStreams.h"
-#include "install/utils/InstallerResources.h"
 #include "install/utils/NativeServices.h"
+#include "install/utils/ResourceSlots.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -16,18 +16,13 @@
 namespace install::engine {
 
 int runHelper(utils::InputStream& input, utils::OutputStream& output) {
-    try {
-        utils::NativeServices::initialise(utils::InstallerResources::NATIVE_LIBRARY);
+    bool ran = utils::traced([&] {
+        utils::NativeServices::initialise(utils::ResourceSlots::NATIVE_LIBRARY);
         TaskList tasks = TaskListReader().read(input);
         InstallHelper helper(std::move(tasks), output);
         helper.run();
-        return 0;
-    } catch (const std::exception& error) {
-        utils::writeTrace(error);
-    } catch (...) {
-        utils::writeUnknownTrace();
-    }
-    return 255;
+    });
+    return ran ? 0 : 255;
 }
 
 void helperMain() {

@@ -124,14 +124,9 @@ std::int32_t InstallHelper::execute(InstallTask& task, utils::FileOperationRunne
 }
 
 bool InstallHelper::verify(InstallTask& task) {
-    try {
-        return task.verify();
-    } catch (const std::exception& error) {
-        utils::writeTrace(error);
-    } catch (...) {
-        utils::writeUnknownTrace();
-    }
-    return false;
+    bool verified = false;
+    utils::traced([&] { verified = task.verify(); });
+    return verified;
 }
 
 void InstallHelper::statusChanged(const std::string& key, const std::string& value) {

@@ -8,8 +8,9 @@
 #include "install/engine/ProcessorArchitecture.h"
 #include "install/engine/SetOwnerAndModeTask.h"
 #include "install/engine/UnpackPayloadTask.h"
-#include "install/utils/InstallerResources.h"
 #include "install/utils/PathUtils.h"
+#include "install/utils/ResourceSlots.h"
+#include "install/utils/ResourceValues.h"
 
 #include <memory>
 #include <utility>
@@ -18,8 +19,6 @@ namespace install::engine {
 
 namespace {
 
-constexpr int PPC_APP_PAYLOAD = 4;
-constexpr int REQUIRED_PAYLOAD = 5;
 constexpr std::int64_t MEGABYTE = 1048576;
 
 } // namespace
@@ -122,7 +121,7 @@ const TaskList& InstallPlan::getTasks() {
 
 TaskList InstallPlan::buildTasks() const {
     // Read once, so that every task of the list carries the same owner.
-    const std::string owner = utils::InstallerResources::getUserName();
+    const std::string owner = utils::ResourceValues::getUserName();
     const std::string mode = MODE;
     const std::string tagsFolder = installPath_ + "/tags";
     TaskList list;
@@ -138,12 +137,12 @@ TaskList InstallPlan::buildTasks() const {
     if (withTools_)
         list.push_back(std::make_shared<DeleteFilesTask>(filesUnder(installPath_, LEGACY_TOOL_FILES)));
     if (installGame_) {
-        addUnpackTask(list, REQUIRED_PAYLOAD, installPath_, owner, mode);
+        addUnpackTask(list, utils::ResourceSlots::REQUIRED_PAYLOAD, installPath_, owner, mode);
         if (ProcessorArchitecture::countsAsPowerPc())
-            addUnpackTask(list, PPC_APP_PAYLOAD, installPath_, owner, mode);
+            addUnpackTask(list, utils::ResourceSlots::PPC_APP_PAYLOAD, installPath_, owner, mode);
     }
     if (withTools_)
-        addUnpackTask(list, utils::InstallerResources::TOOLS_PAYLOAD, installPath_, owner, mode);
+        addUnpackTask(list, utils::ResourceSlots::TOOLS_PAYLOAD, installPath_, owner, mode);
     // The "tags" folder of an existing installation is not made again, but it gets owner and mode.
     list.push_back(std::make_shared<SetOwnerAndModeTask>(installPath_, owner, mode));
     list.push_back(std::make_shared<SetOwnerAndModeTask>(tagsFolder, owner, mode));
@@ -185,7 +184,7 @@ std::vector<std::string> InstallPlan::filesUnder(const std::string& base,
 
 void InstallPlan::addUnpackTask(TaskList& tasks, int slot, const std::string& folder,
                                 const std::string& owner, const std::string& mode) {
-    const std::string& payload = utils::InstallerResources::getPayload(slot).file();
+    const std::string& payload = utils::ResourceValues::getPayload(slot).file();
     tasks.push_back(
         std::make_shared<UnpackPayloadTask>(utils::PathUtils::absolute(payload), folder, owner, mode));
 }

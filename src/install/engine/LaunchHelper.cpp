@@ -8,6 +8,7 @@
 #include "install/utils/ExecutablePath.h"
 #include "install/utils/IoError.h"
 #include "install/utils/PrivilegedExec.h"
+#include "platform/sync/LockedSlot.h"
 
 #include <array>
 #include <cerrno>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
-#include <mutex>
 #include <utility>
 
 namespace install::engine {
@@ -24,8 +24,10 @@ namespace {
 
 constexpr const char* HELPER_ARGUMENT = "-helper";
 
-std::mutex commandLock;
-std::vector<std::string> testCommand;
+platform::sync::LockedSlot<std::vector<std::string>>& testCommand() {
+    static platform::sync::LockedSlot<std::vector<std::string>> command;
+    return command;
+}
 
 bool anyMustEscalate(const TaskList& tasks) {
     for (const auto& task : tasks)
@@ -56,57 +58,42 @@ Started start(const std::vector<std::string>& command, bool escalate) {
     return {std::move(process), std::move(copy)};
 }
 
-void writeCaught(const std::exception_ptr& caught) {
-    try {
-        std::rethrow_exception(caught);
-    } catch (const std::exception& error) {
-        utils::writeTrace(error);
-    } catch (...) {
-        utils::writeUnknownTrace();
-    }
-}
-
 } // namespace
 
 std::vector<std::string> helperCommand() {
-    std::lock_guard<std::mutex> guard(commandLock);
-    if (!testCommand.empty())
-        return testCommand;
+    if (auto command = testCommand().get(); !command.empty())
+        return command;
     return {utils::getExecutablePath(), HELPER_ARGUMENT};
 }
 
 void setHelperCommandForTesting(std::vector<std::string> command) {
-    std::lock_guard<std::mutex> guard(commandLock);
-    testCommand = std::move(command);
+    testCommand().set(std::move(command));
 }
 
 std::unique_ptr<utils::Process> launchHelper(const TaskList& tasks) {
     // A helper that has gone must show up as a list that could not be delivered, not end this process.
     std::signal(SIGPIPE, SIG_IGN);
     bool escalate = anyMustEscalate(tasks);
-    try {
+    std::unique_ptr<utils::Process> launched;
+    utils::traced([&] {
         auto process = start(helperCommand(), escalate).process;
         TaskListWriter().write(tasks, process->getOutputStream());
-        return process;
-    } catch (...) {
-        writeCaught(std::current_exception());
-    }
-    return nullptr;
+        launched = std::move(process);
+    });
+    return launched;
 }
 
 std::shared_ptr<HelperSession> launchHelperSession(const TaskList& tasks) {
     std::signal(SIGPIPE, SIG_IGN);
     bool escalate = anyMustEscalate(tasks);
     std::shared_ptr<HelperSession> session;
-    try {
-        Started started = start(helperCommand(), escalate);
-        session =
-            std::make_shared<HelperSession>(std::move(started.process), std::move(started.privilegedPipe));
-        TaskListWriter().write(tasks, session->input());
+    if (utils::traced([&] {
+            Started started = start(helperCommand(), escalate);
+            session = std::make_shared<HelperSession>(std::move(started.process),
+                                                      std::move(started.privilegedPipe));
+            TaskListWriter().write(tasks, session->input());
+        }))
         return session;
-    } catch (...) {
-        writeCaught(std::current_exception());
-    }
     // A helper that never got its list ends at the end of its input; the session waits for that.
     return nullptr;
 }

@@ -60,14 +60,8 @@ void OneShotTimer::loop() {
         pending_.erase(pending_.begin());
         // Run without the lock, so that the task can schedule and another thread can stop.
         guard.unlock();
-        try {
-            task();
-        } catch (const std::exception& error) {
-            // A probe that fails loses its samples, never the timer or the process.
-            utils::writeTrace(error);
-        } catch (...) {
-            utils::writeUnknownTrace();
-        }
+        // A probe that fails loses its samples, never the timer or the process.
+        utils::traced(task);
         guard.lock();
     }
 }

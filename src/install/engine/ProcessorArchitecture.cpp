@@ -1,6 +1,8 @@
 #include "install/engine/ProcessorArchitecture.h"
 
-#include <mutex>
+#include "platform/sync/LockedSlot.h"
+
+#include <optional>
 
 #include <sys/utsname.h>
 
@@ -8,14 +10,9 @@ namespace install::engine {
 
 namespace {
 
-std::mutex& overrideLock() {
-    static std::mutex lock;
-    return lock;
-}
-
 // Outer none: no override; inner none: the override reports no name.
-std::optional<std::optional<std::string>>& overrideValue() {
-    static std::optional<std::optional<std::string>> value;
+platform::sync::LockedSlot<std::optional<std::optional<std::string>>>& overrideValue() {
+    static platform::sync::LockedSlot<std::optional<std::optional<std::string>>> value;
     return value;
 }
 
@@ -29,11 +26,8 @@ std::optional<std::string> systemName() {
 } // namespace
 
 std::optional<std::string> ProcessorArchitecture::name() {
-    std::optional<std::string> reported;
-    {
-        std::lock_guard guard(overrideLock());
-        reported = overrideValue() ? *overrideValue() : systemName();
-    }
+    auto fixed = overrideValue().get();
+    std::optional<std::string> reported = fixed ? *fixed : systemName();
     // An empty field names nothing, so it counts as no name at all.
     if (reported && reported->empty())
         return std::nullopt;
@@ -46,13 +40,11 @@ bool ProcessorArchitecture::countsAsPowerPc() {
 }
 
 void ProcessorArchitecture::setOverride(std::optional<std::string> reported) {
-    std::lock_guard guard(overrideLock());
-    overrideValue().emplace(std::move(reported));
+    overrideValue().set(std::optional<std::optional<std::string>>(std::in_place, std::move(reported)));
 }
 
 void ProcessorArchitecture::clearOverride() {
-    std::lock_guard guard(overrideLock());
-    overrideValue().reset();
+    overrideValue().set(std::nullopt);
 }
 
 } // namespace install::engine

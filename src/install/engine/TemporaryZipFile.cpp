@@ -2,6 +2,7 @@
 
 #include "install/utils/IoError.h"
 #include "install/utils/PathUtils.h"
+#include "platform/sync/LockedSlot.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace install::engine {
@@ -22,13 +23,8 @@ constexpr const char* SYSTEM_FOLDER = "/tmp";
 constexpr const char* UNIQUE_PART = "XXXXXX";
 constexpr const char* SUFFIX = ".zip";
 
-std::mutex& folderLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::optional<std::string>& folderOverride() {
-    static std::optional<std::string> folder;
+platform::sync::LockedSlot<std::optional<std::string>>& folderOverride() {
+    static platform::sync::LockedSlot<std::optional<std::string>> folder;
     return folder;
 }
 
@@ -56,13 +52,11 @@ bool ownRegularFile(const struct stat& st) {
 } // namespace
 
 std::string TemporaryZipFile::folder() {
-    std::lock_guard guard(folderLock());
-    return folderOverride().value_or(SYSTEM_FOLDER);
+    return folderOverride().get().value_or(SYSTEM_FOLDER);
 }
 
 void TemporaryZipFile::setFolder(std::optional<std::string> folder) {
-    std::lock_guard guard(folderLock());
-    folderOverride() = std::move(folder);
+    folderOverride().set(std::move(folder));
 }
 
 std::string TemporaryZipFile::create(const std::string& payloadPath) {

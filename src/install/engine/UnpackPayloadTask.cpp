@@ -11,6 +11,7 @@
 #include "install/utils/IoError.h"
 #include "install/utils/PathUtils.h"
 #include "install/utils/PayloadArchive.h"
+#include "install/utils/TreeWalk.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +19,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <set>
 #include <stdexcept>
 #include <typeindex>
 #include <utility>
@@ -29,33 +29,25 @@ using utils::PathUtils;
 
 namespace {
 
-// Folders the writability walk has entered, by device and inode.
-using EnteredFolders = std::set<std::pair<dev_t, ino_t>>;
-
 // Below the folder itself the walk never follows a symbolic link: extraction replaces a link in its
 // way rather than writing through it, so a link is writable when the folder that holds it is, and
 // the walk only ever looks inside folders it found writable. A planted link to a folder the user
-// cannot write must not make an installation the user owns ask for administrator rights. Each folder
-// is entered once, as a file system mounted inside the tree could lead back above it.
-bool isTreeWritable(InstallTask& task, const std::string& path, EnteredFolders& entered) {
-    if (!PathUtils::isWritable(path))
-        return false;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return true;
-    if (!entered.insert({st.st_dev, st.st_ino}).second)
-        return true;
-    for (const auto& name : PathUtils::list(path)) {
-        std::string entry = PathUtils::join(path, name);
-        struct stat own;
-        if (::lstat(entry.c_str(), &own) == 0 && S_ISLNK(own.st_mode))
-            continue;
-        if (!isTreeWritable(task, entry, entered)) {
-            task.debug(entry + " not writeable, must escalate.");
-            return false;
+// cannot write must not make an installation the user owns ask for administrator rights.
+bool isTreeWritable(InstallTask& task, const std::string& folder) {
+    using utils::TreeWalk;
+    return TreeWalk::walk(folder, TreeWalk::Top::Followed, [&task](const TreeWalk::Entry& entry) {
+        if (entry.status && S_ISLNK(entry.status->st_mode))
+            return true;
+        if (PathUtils::isWritable(entry.path))
+            return true;
+        // The unwritable entry and each folder above it, up to the top's own entries, says so.
+        if (!entry.ancestors.empty()) {
+            task.debug(entry.path + " not writeable, must escalate.");
+            for (auto above = entry.ancestors.rbegin(); above + 1 != entry.ancestors.rend(); ++above)
+                task.debug(*above + " not writeable, must escalate.");
         }
-    }
-    return true;
+        return false;
+    });
 }
 
 std::string withoutTrailingSlashes(std::string path) {
@@ -187,8 +179,7 @@ bool UnpackPayloadTask::mustEscalate() {
     std::string folder = withoutTrailingSlashes(destDir_);
     if (!PathUtils::exists(folder))
         return !PathUtils::isWritable(PathUtils::parent(folder));
-    EnteredFolders entered;
-    return !isTreeWritable(*this, folder, entered);
+    return !isTreeWritable(*this, folder);
 }
 
 bool UnpackPayloadTask::verify() {
@@ -230,8 +221,8 @@ TaskWireForm UnpackPayloadTask::wireForm() {
                                           WireField::optionalText(unpack.tempZipPath_),
                                           WireField::nothing(),
                                           WireField::nothing(),
-                                          WireField::textValue(unpack.owner_),
-                                          WireField::textValue(unpack.mode_),
+                                          WireField::sharedText(unpack.owner_),
+                                          WireField::sharedText(unpack.mode_),
                                           WireField::int64(unpack.unpackedSize_)};
         },
         [](std::vector<WireField>&& fields) -> std::shared_ptr<InstallTask> {

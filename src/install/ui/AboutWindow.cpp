@@ -2,7 +2,7 @@
 
 #include "install/ui/BlankTitleBar.h"
 #include "install/ui/CenterLayout.h"
-#include "install/ui/InstallerUI.h"
+#include "install/ui/MenuBarBuilder.h"
 #include "install/utils/InstallerResources.h"
 
 #include <QEvent>
@@ -62,7 +62,7 @@ AboutWindow::AboutWindow() : FrameWindow(QString()) {
     resize(WIDTH, HEIGHT);
     setNotResizable();
     centreOnScreen();
-    setMenuBar(InstallerUI::buildMenuBar(*this, true));
+    setMenuBar(MenuBarBuilder::build(*this, true));
     setCloseOperation(CloseOperation::Hide);
 }
 

@@ -73,13 +73,7 @@ void AppMenuRenderer::addAction(QMenu& menu, const std::shared_ptr<NSMenuItem>& 
         if (!model)
             return;
         // Nothing may escape into the event loop.
-        try {
-            model->perform();
-        } catch (const std::exception& error) {
-            utils::writeTrace(error);
-        } catch (...) {
-            utils::writeUnknownTrace();
-        }
+        utils::traced([&model] { model->perform(); });
     });
 }
 

@@ -4,7 +4,6 @@
 #include "install/engine/NoGameCdError.h"
 #include "install/ui/CdFolderChooser.h"
 #include "install/ui/CdOptionToggleListener.h"
-#include "install/ui/InstallProgressPage.h"
 #include "install/ui/ModalMessage.h"
 #include "install/utils/PathUtils.h"
 #include "install/utils/Statfs.h"
@@ -20,7 +19,7 @@ using install::engine::InstallType;
 using install::utils::PathUtils;
 
 CdDestinationPage::CdDestinationPage(WizardPage* previousPage, std::string cdRoot)
-    : DestinationPage(previousPage), cdRoot_(std::move(cdRoot)) {}
+    : PlannedDestinationPage(previousPage), cdRoot_(std::move(cdRoot)) {}
 
 CdDestinationPage::~CdDestinationPage() = default;
 
@@ -40,7 +39,7 @@ void CdDestinationPage::activate(WizardHost& host) {
     showChosenFolder(*folderChooser_->folder());
 }
 
-InstallPlan CdDestinationPage::planFor(const std::string& folder) const {
+InstallPlan CdDestinationPage::planForFolder(const std::string& folder) const {
     InstallPlan plan(InstallType::FromCd, PathUtils::join(PathUtils::absolute(folder), GAME_FOLDER_NAME),
                      toolsCheckBox_->isChecked());
     plan.cdRoot = cdRoot_;
@@ -48,7 +47,7 @@ InstallPlan CdDestinationPage::planFor(const std::string& folder) const {
 }
 
 void CdDestinationPage::showRequiredSpace() {
-    InstallPlan plan = planFor(*folderChooser_->folder());
+    InstallPlan plan = planForFolder(*folderChooser_->folder());
     try {
         showSpaceSentence(SPACE_LEAD, plan);
     } catch (const engine::NoGameCdError&) {
@@ -83,21 +82,15 @@ bool CdDestinationPage::canContinue() {
         showMessage(REINSERT_CD_MESSAGE);
         return false;
     }
-    const std::optional<std::string>& folder = folderChooser_->folder();
-    if (!folder || !PathUtils::isDirectory(*folder))
-        return false;
-    if (!checkDestination(*folder))
-        return false;
-    InstallPlan plan = planFor(*folder);
-    return mayRun(plan);
+    return PlannedDestinationPage::canContinue();
 }
 
-WizardPage* CdDestinationPage::nextPage() {
-    const std::optional<std::string>& folder = folderChooser_->folder();
-    if (!folder)
-        return nullptr;
-    InstallPlan plan = planFor(*folder);
-    return new InstallProgressPage(this, plan);
+const std::optional<std::string>& CdDestinationPage::chosenFolder() const {
+    return folderChooser_->folder();
+}
+
+bool CdDestinationPage::acceptsFolder(const std::string& folder) {
+    return PathUtils::isDirectory(folder) && checkDestination(folder);
 }
 
 void CdDestinationPage::showMessage(const char* text) {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "install/engine/InstallPlan.h"
-#include "install/ui/DestinationPage.h"
+#include "install/ui/PlannedDestinationPage.h"
 
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -15,7 +16,7 @@ class CdFolderChooser;
 // is to be made, proposed as the applications folder, and the map-tools option. Continue checks the
 // CD and the folder again, asks for administrator rights when the plan needs them, and hands a new
 // plan to the installation page.
-class CdDestinationPage : public DestinationPage {
+class CdDestinationPage : public PlannedDestinationPage {
     Q_OBJECT
 public:
     static constexpr const char* GAME_FOLDER_NAME = "Vorn II";
@@ -36,8 +37,6 @@ public:
     void activate(WizardHost& host) override;
     // In this order: the CD still there, a folder that exists, checkDestination, authorization.
     bool canContinue() override;
-    // A new installation page with a plan built now, none without a folder.
-    WizardPage* nextPage() override;
 
     // No, with its message, when the folder's volume is read-only or the folder already holds a
     // "Vorn II" folder or file.
@@ -52,9 +51,12 @@ public:
     QCheckBox* toolsCheckBox() const { return toolsCheckBox_; }
 
 private:
+    const std::optional<std::string>& chosenFolder() const override;
+    // A folder that exists and passes checkDestination.
+    bool acceptsFolder(const std::string& folder) override;
     // A new plan from this page's CD into "Vorn II" inside the folder, with the tools as the option
     // stands at this moment. Its task list is built on first use.
-    engine::InstallPlan planFor(const std::string& folder) const;
+    engine::InstallPlan planForFolder(const std::string& folder) const override;
     std::string requiredSizeText();
     void showMessage(const char* text);
 

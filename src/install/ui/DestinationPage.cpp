@@ -1,7 +1,7 @@
 #include "install/ui/DestinationPage.h"
 
 #include "install/engine/InstallPlan.h"
-#include "install/ui/InstallerUI.h"
+#include "install/ui/DestinationPageServices.h"
 #include "install/ui/ToolsOptionBox.h"
 #include "install/ui/WizardHost.h"
 #include "install/ui/WrappedSentence.h"
@@ -87,13 +87,13 @@ void DestinationPage::showFolderSentence(const std::optional<std::string>& folde
         return;
     }
     // Decoded as the chooser decodes the folder's name, so that both show the same name.
-    const QString sentence =
-        QFile::decodeName(QByteArray::fromStdString(InstallerUI::chosenFolderText(*folder, action)));
+    const QString sentence = QFile::decodeName(
+        QByteArray::fromStdString(DestinationPageServices::chosenFolderText(*folder, action)));
     WrappedSentence::show(*chosenFolderLabel_, sentence, SENTENCE_WIDTH);
 }
 
 bool DestinationPage::mayRun(engine::InstallPlan& plan) {
-    return !plan.mustEscalate() || InstallerUI::authorize();
+    return !plan.mustEscalate() || DestinationPageServices::authorize();
 }
 
 } // namespace install::ui

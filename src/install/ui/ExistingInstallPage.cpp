@@ -2,7 +2,6 @@
 
 #include "install/ui/FolderChooser.h"
 #include "install/ui/FolderChosenListener.h"
-#include "install/ui/InstallProgressPage.h"
 #include "install/utils/PathUtils.h"
 
 namespace install::ui {
@@ -11,7 +10,7 @@ using install::engine::InstallPlan;
 using install::utils::PathUtils;
 
 ExistingInstallPage::ExistingInstallPage(WizardPage* previousPage, std::string action)
-    : DestinationPage(previousPage), action_(std::move(action)) {}
+    : PlannedDestinationPage(previousPage), action_(std::move(action)) {}
 
 ExistingInstallPage::~ExistingInstallPage() = default;
 
@@ -25,22 +24,14 @@ InstallPlan ExistingInstallPage::sizingPlan() const {
     return planForFolder(folderChooser_->folder().value_or(NO_FOLDER_SIZE_FOLDER));
 }
 
-bool ExistingInstallPage::canContinue() {
-    const std::optional<std::string>& folder = folderChooser_->folder();
-    // The chooser tested the folder when it was chosen, but a preset met no test of the chooser's,
-    // and a tag file may have gone since.
-    if (!folder || !InstallPlan::isFullInstall(PathUtils::absolute(*folder)))
-        return false;
-    InstallPlan plan = planForFolder(*folder);
-    return mayRun(plan);
+const std::optional<std::string>& ExistingInstallPage::chosenFolder() const {
+    return folderChooser_->folder();
 }
 
-WizardPage* ExistingInstallPage::nextPage() {
-    const std::optional<std::string>& folder = folderChooser_->folder();
-    if (!folder)
-        return nullptr;
-    InstallPlan plan = planForFolder(*folder);
-    return new InstallProgressPage(this, plan);
+bool ExistingInstallPage::acceptsFolder(const std::string& folder) {
+    // The chooser tested the folder when it was chosen, but a preset met no test of the chooser's,
+    // and a tag file may have gone since.
+    return InstallPlan::isFullInstall(PathUtils::absolute(folder));
 }
 
 void ExistingInstallPage::showChosenFolder(const std::optional<std::string>& folder) {

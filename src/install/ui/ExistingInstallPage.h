@@ -1,7 +1,7 @@
 #pragma once
 
 #include "install/engine/InstallPlan.h"
-#include "install/ui/DestinationPage.h"
+#include "install/ui/PlannedDestinationPage.h"
 
 #include <memory>
 #include <optional>
@@ -16,7 +16,7 @@ class FolderChosenListener;
 // points at the game folder itself, which the chooser takes only as a full installation. Continue
 // checks it again, asks for administrator rights when the plan needs them, and hands a new plan
 // to the installation page.
-class ExistingInstallPage : public DestinationPage {
+class ExistingInstallPage : public PlannedDestinationPage {
     Q_OBJECT
 public:
     // Where the required space is reckoned while no folder is chosen: the plan's size is that of
@@ -24,12 +24,6 @@ public:
     static constexpr const char* NO_FOLDER_SIZE_FOLDER = "/tmp";
 
     ~ExistingInstallPage() override;
-
-    // No without a folder or when it no longer holds a full installation, both without a message;
-    // otherwise whether the plan for it may run.
-    bool canContinue() override;
-    // A new installation page with a plan built now, none without a folder.
-    WizardPage* nextPage() override;
 
     // The chosen-folder sentence with the page's action; empty for no folder.
     void showChosenFolder(const std::optional<std::string>& folder);
@@ -48,8 +42,9 @@ protected:
     engine::InstallPlan sizingPlan() const;
 
 private:
-    // The page's plan for installing into the game folder.
-    virtual engine::InstallPlan planForFolder(const std::string& folder) const = 0;
+    const std::optional<std::string>& chosenFolder() const override;
+    // No, without a message, when the folder no longer holds a full installation.
+    bool acceptsFolder(const std::string& folder) override;
 
     std::string action_;
     FolderChooser* folderChooser_ = nullptr;

@@ -1,13 +1,14 @@
 #include "install/ui/FailurePage.h"
 
 #include "install/ui/WizardHost.h"
+#include "install/utils/ResourceSlots.h"
 
 #include <QLabel>
 
 namespace install::ui {
 
 FailurePage::FailurePage(WizardPage* destinationPage)
-    : ResultPage(destinationPage, 10, QStringLiteral("Install Failed")) {
+    : ResultPage(destinationPage, utils::ResourceSlots::WARNING_IMAGE, QStringLiteral("Install Failed")) {
     auto* message =
         new QLabel(QStringLiteral("The software could not be installed. You may wish to retry the "
                                   "installation using different options."));

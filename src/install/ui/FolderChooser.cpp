@@ -23,13 +23,12 @@ using install::utils::PathUtils;
 
 namespace {
 
-// The resource slot of "foldericon.png".
-constexpr int FOLDER_ICON = 18;
 constexpr int NAME_LABEL_BORDER = 2;
 constexpr int NAME_BOX_BOTTOM_BORDER = 3;
 
 QPixmap folderIcon() {
-    return QPixmap::fromImage(InstallerResources::getImage(FOLDER_ICON).value_or(QImage()));
+    return QPixmap::fromImage(
+        InstallerResources::getImage(InstallerResources::FOLDER_ICON).value_or(QImage()));
 }
 
 QString displayed(const std::string& path) {

@@ -74,13 +74,7 @@ WizardPage* InstallProgressPage::nextPage() {
 
 void InstallProgressPage::run() {
     bool endedProperly = false;
-    try {
-        endedProperly = readHelper();
-    } catch (const std::exception& error) {
-        utils::writeTrace(error);
-    } catch (...) {
-        utils::writeUnknownTrace();
-    }
+    utils::traced([&] { endedProperly = readHelper(); });
     // Nothing more is read, however the reading ended: a helper still at work must stop at its next
     // record rather than go on installing for no one.
     if (session_)
@@ -88,15 +82,8 @@ void InstallProgressPage::run() {
     if (!endedProperly)
         markFailed();
     // The end record's press has already moved the wizard on, unless that press itself failed.
-    if (failed_ && !advanced_) {
-        try {
-            host_->pressContinue();
-        } catch (const std::exception& error) {
-            utils::writeTrace(error);
-        } catch (...) {
-            utils::writeUnknownTrace();
-        }
-    }
+    if (failed_ && !advanced_)
+        utils::traced([this] { host_->pressContinue(); });
     workerFinished_ = true;
 }
 

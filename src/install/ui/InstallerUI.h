@@ -13,9 +13,10 @@ namespace install::ui {
 
 class FrameWindow;
 
-// The installer's interface: its start on the process's main thread, the task that builds the main
-// window around the wizard, the menu bar every window carries, and two services of the destination
-// pages.
+// The installer's interface: its start on the process's main thread and the task that builds the main
+// window around the wizard. The menu bar and the destination pages' services are built below the
+// pages (MenuBarBuilder, DestinationPageServices); the names here forward to them, for callers from
+// above the pages.
 class InstallerUI {
 public:
     static inline const QString TITLE = QStringLiteral("Vorn II 1.8.0 Installer");

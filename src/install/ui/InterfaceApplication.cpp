@@ -35,17 +35,16 @@ InterfaceApplication::InterfaceApplication() : QApplication(beforePlatformStart(
 InterfaceApplication::~InterfaceApplication() = default;
 
 bool InterfaceApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const platform::toolkit::ToolkitError& error) {
-        if (error.code() == platform::toolkit::ToolkitError::ERROR_DEVICE_DISPOSED)
-            quit();
-    } catch (const std::exception& error) {
-        utils::writeTrace(error);
-    } catch (...) {
-        utils::writeUnknownTrace();
-    }
-    return false;
+    bool handled = false;
+    utils::traced([&] {
+        try {
+            handled = QApplication::notify(receiver, event);
+        } catch (const platform::toolkit::ToolkitError& error) {
+            if (error.code() == platform::toolkit::ToolkitError::ERROR_DEVICE_DISPOSED)
+                quit();
+        }
+    });
+    return handled;
 }
 
 } // namespace install::ui

@@ -1,19 +1,15 @@
 #include "install/ui/ModalMessage.h"
 
-#include <mutex>
+#include "platform/sync/LockedSlot.h"
+
 #include <utility>
 
 namespace install::ui {
 
 namespace {
 
-std::mutex& presenterLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-ModalMessage::Presenter& presenterSlot() {
-    static ModalMessage::Presenter presenter;
+platform::sync::LockedSlot<ModalMessage::Presenter>& presenterSlot() {
+    static platform::sync::LockedSlot<ModalMessage::Presenter> presenter;
     return presenter;
 }
 
@@ -25,11 +21,7 @@ void showToolkitBox(const ModalMessage::Request& request) {
 } // namespace
 
 void ModalMessage::show(const Request& request) {
-    Presenter presenter;
-    {
-        std::lock_guard guard(presenterLock());
-        presenter = presenterSlot();
-    }
+    Presenter presenter = presenterSlot().get();
     if (presenter)
         presenter(request);
     else
@@ -41,8 +33,7 @@ void ModalMessage::showInformation(QWidget* owner, const QString& text) {
 }
 
 ModalMessage::Presenter ModalMessage::setPresenter(Presenter presenter) {
-    std::lock_guard guard(presenterLock());
-    return std::exchange(presenterSlot(), std::move(presenter));
+    return presenterSlot().exchange(std::move(presenter));
 }
 
 } // namespace install::ui

@@ -1,10 +1,10 @@
 #include "install/ui/ModalOption.h"
 
 #include "install/ui/BlankTitleBar.h"
+#include "platform/sync/LockedSlot.h"
 
 #include <QPushButton>
 
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -12,13 +12,8 @@ namespace install::ui {
 
 namespace {
 
-std::mutex& presenterLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-ModalOption::Presenter& presenterSlot() {
-    static ModalOption::Presenter presenter;
+platform::sync::LockedSlot<ModalOption::Presenter>& presenterSlot() {
+    static platform::sync::LockedSlot<ModalOption::Presenter> presenter;
     return presenter;
 }
 
@@ -56,17 +51,12 @@ std::optional<int> showToolkitBox(const ModalOption::Request& request) {
 } // namespace
 
 std::optional<int> ModalOption::show(const Request& request) {
-    Presenter presenter;
-    {
-        std::lock_guard guard(presenterLock());
-        presenter = presenterSlot();
-    }
+    Presenter presenter = presenterSlot().get();
     return presenter ? presenter(request) : showToolkitBox(request);
 }
 
 ModalOption::Presenter ModalOption::setPresenter(Presenter presenter) {
-    std::lock_guard guard(presenterLock());
-    return std::exchange(presenterSlot(), std::move(presenter));
+    return presenterSlot().exchange(std::move(presenter));
 }
 
 } // namespace install::ui

@@ -1,21 +1,17 @@
 #include "install/ui/NativeFileChooser.h"
 
+#include "platform/sync/LockedSlot.h"
+
 #include <QFileDialog>
 
-#include <mutex>
 #include <utility>
 
 namespace install::ui {
 
 namespace {
 
-std::mutex& panelLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-NativeFileChooser::Panel& panelSlot() {
-    static NativeFileChooser::Panel panel;
+platform::sync::LockedSlot<NativeFileChooser::Panel>& panelSlot() {
+    static platform::sync::LockedSlot<NativeFileChooser::Panel> panel;
     return panel;
 }
 
@@ -32,18 +28,13 @@ std::optional<QString> showPlatformPanel(const NativeFileChooser::Request& reque
 } // namespace
 
 std::optional<QString> NativeFileChooser::showOpenDialog(QWidget* parent, const QString& startFolder) const {
-    Panel panel;
-    {
-        std::lock_guard guard(panelLock());
-        panel = panelSlot();
-    }
+    Panel panel = panelSlot().get();
     Request request{parent, QString::fromLatin1(TITLE), startFolder, foldersOnly_};
     return panel ? panel(request) : showPlatformPanel(request);
 }
 
 NativeFileChooser::Panel NativeFileChooser::setPanel(Panel panel) {
-    std::lock_guard guard(panelLock());
-    return std::exchange(panelSlot(), std::move(panel));
+    return panelSlot().exchange(std::move(panel));
 }
 
 } // namespace install::ui

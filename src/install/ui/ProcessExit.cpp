@@ -1,32 +1,24 @@
 #include "install/ui/ProcessExit.h"
 
+#include "platform/sync/LockedSlot.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <utility>
 
 namespace install::ui {
 
 namespace {
 
-std::mutex& handlerLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-ProcessExit::Handler& handlerSlot() {
-    static ProcessExit::Handler handler;
+platform::sync::LockedSlot<ProcessExit::Handler>& handlerSlot() {
+    static platform::sync::LockedSlot<ProcessExit::Handler> handler;
     return handler;
 }
 
 } // namespace
 
 void ProcessExit::exit(int status) {
-    Handler handler;
-    {
-        std::lock_guard guard(handlerLock());
-        handler = handlerSlot();
-    }
+    Handler handler = handlerSlot().get();
     if (handler) {
         handler(status);
         return;
@@ -38,8 +30,7 @@ void ProcessExit::exit(int status) {
 }
 
 ProcessExit::Handler ProcessExit::setHandler(Handler handler) {
-    std::lock_guard guard(handlerLock());
-    return std::exchange(handlerSlot(), std::move(handler));
+    return handlerSlot().exchange(std::move(handler));
 }
 
 } // namespace install::ui

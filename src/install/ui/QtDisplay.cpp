@@ -21,16 +21,6 @@ namespace {
 using platform::appkit::ApplicationMenu;
 using platform::appkit::NSApplication;
 
-void writeCurrentTrace() {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        utils::writeTrace(error);
-    } catch (...) {
-        utils::writeUnknownTrace();
-    }
-}
-
 platform::objc::SEL selector(const char* name) {
     return platform::objc::sel_registerName(name);
 }
@@ -94,15 +84,7 @@ void QtDisplay::syncExec(std::function<void()> task) {
 
 void QtDisplay::asyncExec(std::function<void()> task) {
     QMetaObject::invokeMethod(
-        &context_,
-        [task = std::move(task)] {
-            try {
-                task();
-            } catch (...) {
-                writeCurrentTrace();
-            }
-        },
-        Qt::QueuedConnection);
+        &context_, [task = std::move(task)] { utils::traced(task); }, Qt::QueuedConnection);
 }
 
 void QtDisplay::disposeExec(std::function<void()> task) {
@@ -123,13 +105,8 @@ void QtDisplay::dispose() {
 void QtDisplay::runDisposers() {
     std::vector<std::function<void()>> disposers = std::move(disposers_);
     disposers_.clear();
-    for (const auto& disposer : disposers) {
-        try {
-            disposer();
-        } catch (...) {
-            writeCurrentTrace();
-        }
-    }
+    for (const auto& disposer : disposers)
+        utils::traced(disposer);
 }
 
 } // namespace install::ui

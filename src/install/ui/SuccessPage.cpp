@@ -3,11 +3,11 @@
 #include "install/ui/WizardHost.h"
 #include "install/utils/InstallerResources.h"
 #include "install/utils/SoundResource.h"
+#include "platform/sync/LockedSlot.h"
 
 #include <QLabel>
 #include <QMetaObject>
 
-#include <mutex>
 #include <utility>
 
 namespace install::ui {
@@ -16,19 +16,15 @@ using install::utils::InstallerResources;
 
 namespace {
 
-std::mutex& playerLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::string& playerSlot() {
-    static std::string player = install::utils::SoundResource::PLAYER;
+platform::sync::LockedSlot<std::string>& playerSlot() {
+    static platform::sync::LockedSlot<std::string> player(install::utils::SoundResource::PLAYER);
     return player;
 }
 
 } // namespace
 
-SuccessPage::SuccessPage() : ResultPage(nullptr, 2, QStringLiteral("Install Succeeded")) {
+SuccessPage::SuccessPage()
+    : ResultPage(nullptr, InstallerResources::SUCCESS_IMAGE, QStringLiteral("Install Succeeded")) {
     // "sucessfully" is the installer's own wording.
     addMessage(new QLabel(QStringLiteral("The software was sucessfully installed.")), 28, 0);
 }
@@ -43,17 +39,12 @@ void SuccessPage::activate(WizardHost& host) {
 }
 
 void SuccessPage::playSuccessSound() {
-    std::string player;
-    {
-        std::lock_guard guard(playerLock());
-        player = playerSlot();
-    }
+    std::string player = playerSlot().get();
     InstallerResources::getSuccessSound().play(player);
 }
 
 void SuccessPage::setSoundPlayer(std::string player) {
-    std::lock_guard guard(playerLock());
-    playerSlot() = std::move(player);
+    playerSlot().set(std::move(player));
 }
 
 } // namespace install::ui

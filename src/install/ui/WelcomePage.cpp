@@ -10,13 +10,9 @@
 
 namespace install::ui {
 
-namespace {
-constexpr int WELCOME_IMAGE = 1;
-}
-
 WelcomePage::WelcomePage() : WizardPage(nullptr), picture_(new QLabel) {
-    picture_->setPixmap(
-        QPixmap::fromImage(utils::InstallerResources::getImage(WELCOME_IMAGE).value_or(QImage())));
+    picture_->setPixmap(QPixmap::fromImage(
+        utils::InstallerResources::getImage(utils::InstallerResources::WELCOME_IMAGE).value_or(QImage())));
     picture_->setAlignment(Qt::AlignCenter);
     layout()->addWidget(picture_);
 }

@@ -1,7 +1,7 @@
 #include "install/ui/WindowItemListener.h"
 
 #include "install/ui/FrameWindow.h"
-#include "install/ui/InstallerUI.h"
+#include "install/ui/MainFrameHolder.h"
 
 #include <QAction>
 
@@ -13,7 +13,7 @@ WindowItemListener::WindowItemListener(bool forAbout, QAction& item)
 }
 
 void WindowItemListener::actionPerformed() {
-    FrameWindow* mainFrame = InstallerUI::getMainFrame();
+    FrameWindow* mainFrame = MainFrameHolder::get();
     if (mainFrame && (forAbout_ || mainFrame->isMinimized())) {
         if (mainFrame->isMinimized())
             mainFrame->showNormal();

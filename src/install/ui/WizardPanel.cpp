@@ -42,12 +42,14 @@ WizardPanel::WizardPanel()
       continueButton_(makeButton(QStringLiteral("Continue"), QRect(507, 378, 100, 29), this)),
       titleFont_(InstallerResources::font(InstallerResources::BOLD, 14)),
       stepFont_(InstallerResources::font(InstallerResources::BOLD, 13)),
-      futureStepFont_(InstallerResources::font(InstallerResources::PLAIN, 13)), backgroundIcon_(imageOf(0)),
-      currentDotIcon_(imageOf(7)), doneDotIcon_(imageOf(8)),
-      futureDotIcon_(imageOf(9)), stepNames_{QStringLiteral("Introduction"),
-                                             QStringLiteral("Installation Type"),
-                                             QStringLiteral("Destination Select"),
-                                             QStringLiteral("Installation"), QStringLiteral("Summary")} {
+      futureStepFont_(InstallerResources::font(InstallerResources::PLAIN, 13)),
+      backgroundIcon_(imageOf(InstallerResources::BACKGROUND_IMAGE)),
+      currentDotIcon_(imageOf(InstallerResources::BLUE_DOT_IMAGE)),
+      doneDotIcon_(imageOf(InstallerResources::GRAY_DOT_IMAGE)),
+      futureDotIcon_(imageOf(InstallerResources::GRAY_DOT_DISABLED_IMAGE)),
+      stepNames_{QStringLiteral("Introduction"), QStringLiteral("Installation Type"),
+                 QStringLiteral("Destination Select"), QStringLiteral("Installation"),
+                 QStringLiteral("Summary")} {
     setAutoFillBackground(false);
     pageArea_->setGeometry(181, 37, PageArea::WIDTH, PageArea::HEIGHT);
     connect(backButton_, &QPushButton::clicked, this, [this] { buttonPressed(backButton_); });

@@ -1,9 +1,8 @@
 #include "install/utils/AuthProcess.h"
 
-#include "install/utils/IoError.h"
-
 #include <cerrno>
 #include <climits>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,16 +23,18 @@ AuthProcess::Pipes AuthProcess::share(int inputDescriptor, int outputDescriptor)
             std::make_shared<SharedDescriptor>(outputDescriptor, 1)};
 }
 
+// A misuse of the handle, not a failed pipe: a caller that takes I/O errors in its stride must not
+// take this one for such an error.
 int AuthProcess::waitFor() {
-    throw IoError("No waiting");
+    throw std::invalid_argument("No waiting");
 }
 
 InputStream& AuthProcess::getErrorStream() {
-    throw IoError("No stderr stream");
+    throw std::invalid_argument("No stderr stream");
 }
 
 void AuthProcess::destroy() {
-    throw IoError("Can't destroy");
+    throw std::invalid_argument("Can't destroy");
 }
 
 ssize_t AuthProcess::read(int descriptor, std::uint8_t* buffer, size_t offset, size_t length) {

@@ -22,7 +22,7 @@ public:
     // they share it, and it is closed once, when the second of them is closed.
     AuthProcess(std::string command, int inputDescriptor, int outputDescriptor);
 
-    // Each throws IoError: "No waiting", "No stderr stream", "Can't destroy".
+    // Each throws std::invalid_argument: "No waiting", "No stderr stream", "Can't destroy".
     int waitFor() override;
     InputStream& getErrorStream() override;
     void destroy() override;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 namespace install::utils {
 
@@ -13,6 +14,21 @@ void writeTrace(const std::exception& error);
 
 // The same for an error of unknown type, as caught by `catch (...)`.
 void writeUnknownTrace();
+
+// Runs `action` and writes whatever it throws with its trace, in place of letting the error go on:
+// true when it threw nothing. Called inside a handler with an action that rethrows (`throw;` or
+// std::rethrow_exception), it writes the error being handled.
+template <typename F> bool traced(F&& action) {
+    try {
+        std::forward<F>(action)();
+        return true;
+    } catch (const std::exception& error) {
+        writeTrace(error);
+    } catch (...) {
+        writeUnknownTrace();
+    }
+    return false;
+}
 
 // Writes one line to the error output, whole.
 void writeErrorLine(const std::string& line);

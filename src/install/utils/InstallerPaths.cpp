@@ -63,16 +63,14 @@ std::optional<std::string> InstallerPaths::installerLocationOf(const std::string
 }
 
 std::string InstallerPaths::volumeName(const std::string& folder) {
-    try {
+    std::string name = UNKNOWN_VOLUME;
+    traced([&] {
         if (auto mounted = platform::volumes::VolumesFolder::volumeNameWithin(folder))
-            return *mounted;
-        return startupVolumeName().value_or(UNKNOWN_VOLUME);
-    } catch (const std::exception& error) {
-        writeTrace(error);
-    } catch (...) {
-        writeUnknownTrace();
-    }
-    return UNKNOWN_VOLUME;
+            name = *mounted;
+        else
+            name = startupVolumeName().value_or(UNKNOWN_VOLUME);
+    });
+    return name;
 }
 
 std::optional<std::string> InstallerPaths::startupVolumeName() {

@@ -4,13 +4,13 @@
 #include "install/utils/NativeServices.h"
 #include "install/utils/ResourceLoader.h"
 #include "install/utils/Settings.h"
+#include "platform/sync/LockedSlot.h"
 
 #include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <mutex>
 #include <stdexcept>
 #include <variant>
 
@@ -58,13 +58,8 @@ template <typename T> const T& loadedValue(int slot, const char* kind) {
     throw std::logic_error("Resource slot " + std::to_string(slot) + " holds no loaded " + kind);
 }
 
-std::mutex& hookLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::function<void(const std::string&)>& fatalErrorHook() {
-    static std::function<void(const std::string&)> hook;
+platform::sync::LockedSlot<std::function<void(const std::string&)>>& fatalErrorHook() {
+    static platform::sync::LockedSlot<std::function<void(const std::string&)>> hook;
     return hook;
 }
 
@@ -136,11 +131,7 @@ void InstallerResources::fatalError(const std::string& kind, const std::string& 
     // itself, ends the process straight after its line.
     static std::atomic<bool> shown{false};
     if (!shown.exchange(true)) {
-        std::function<void(const std::string&)> hook;
-        {
-            std::lock_guard guard(hookLock());
-            hook = fatalErrorHook();
-        }
+        std::function<void(const std::string&)> hook = fatalErrorHook().get();
         if (hook) {
             try {
                 hook(message);
@@ -158,8 +149,7 @@ void InstallerResources::fatalError(const std::string& kind, const std::string& 
 }
 
 void InstallerResources::setFatalErrorHook(std::function<void(const std::string& message)> hook) {
-    std::lock_guard guard(hookLock());
-    fatalErrorHook() = std::move(hook);
+    fatalErrorHook().set(std::move(hook));
 }
 
 } // namespace install::utils

@@ -2,6 +2,7 @@
 
 #include "install/utils/PayloadArchive.h"
 #include "install/utils/ResourceEntry.h"
+#include "install/utils/ResourceSlots.h"
 #include "install/utils/SoundResource.h"
 
 #include <QFont>
@@ -18,16 +19,8 @@ namespace install::utils {
 // start until `loadAll` replaces it with its value; slots 14 to 17 stay empty. The interface loads the
 // table once, before any window exists, and only reads it afterwards, so readers take no lock. A
 // resource that cannot be loaded ends the process, so nothing past start-up meets a missing one.
-class InstallerResources {
+class InstallerResources : public ResourceSlots {
 public:
-    static constexpr int SLOT_COUNT = 19;
-    static constexpr int SUCCESS_SOUND = 3;
-    static constexpr int TOOLS_PAYLOAD = 6;
-    static constexpr int USER_NAME = 13;
-
-    // The name under which the native services are initialised, here and in the helper.
-    static constexpr const char* NATIVE_LIBRARY = "vorninst";
-
     static constexpr int PLAIN = 0;
     static constexpr int BOLD = 1;
     static constexpr const char* FONT_FAMILY = "Lucida Grande";

@@ -1,9 +1,10 @@
 #include "platform/auth/SocketCommand.h"
 
+#include "platform/auth/CommandSocketPair.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,17 +137,7 @@ int SocketCommand::startOpened(int executable, const std::vector<std::string>& c
 }
 
 int SocketCommand::startWithPair(const std::vector<std::string>& command, int& descriptor) {
-    int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
-        return errno;
-    int error = start(command, pair[1]);
-    ::close(pair[1]);
-    if (error != 0) {
-        ::close(pair[0]);
-        return error;
-    }
-    descriptor = pair[0];
-    return 0;
+    return CommandSocketPair::open([&](int commandEnd) { return start(command, commandEnd); }, descriptor);
 }
 
 } // namespace platform::auth

@@ -1,20 +1,17 @@
 #include "platform/folders/ApplicationsFolder.h"
 
+#include "platform/sync/LockedSlot.h"
+
 #include <sys/stat.h>
 
-#include <mutex>
+#include <optional>
 
 namespace platform::folders {
 
 namespace {
 
-std::mutex& overrideLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::optional<std::string>& currentOverride() {
-    static std::optional<std::string> value;
+sync::LockedSlot<std::optional<std::string>>& currentOverride() {
+    static sync::LockedSlot<std::optional<std::string>> value;
     return value;
 }
 
@@ -26,17 +23,13 @@ bool isFolder(const char* path) {
 } // namespace
 
 std::string ApplicationsFolder::path() {
-    {
-        std::lock_guard guard(overrideLock());
-        if (currentOverride())
-            return *currentOverride();
-    }
+    if (auto fixed = currentOverride().get())
+        return *fixed;
     return isFolder(MAC_FOLDER) ? MAC_FOLDER : LINUX_FOLDER;
 }
 
 void ApplicationsFolder::setOverride(std::optional<std::string> folder) {
-    std::lock_guard guard(overrideLock());
-    currentOverride() = std::move(folder);
+    currentOverride().set(std::move(folder));
 }
 
 } // namespace platform::folders

@@ -1,5 +1,6 @@
 #include "platform/volumes/VolumesFolder.h"
 
+#include "platform/sync/LockedSlot.h"
 #include "platform/volumes/RootVolumeLabel.h"
 
 #include <dirent.h>
@@ -10,7 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <mutex>
+#include <optional>
 
 namespace platform::volumes {
 
@@ -23,19 +24,9 @@ struct Override {
     bool addStartupVolume = true;
 };
 
-std::mutex& overrideLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::optional<Override>& currentOverride() {
-    static std::optional<Override> value;
+sync::LockedSlot<std::optional<Override>>& currentOverride() {
+    static sync::LockedSlot<std::optional<Override>> value;
     return value;
-}
-
-std::optional<Override> readOverride() {
-    std::lock_guard guard(overrideLock());
-    return currentOverride();
 }
 
 bool isFolder(const std::string& path) {
@@ -97,13 +88,13 @@ bool linksToRoot(const VolumeEntry& entry) {
 } // namespace
 
 std::string VolumesFolder::path() {
-    if (auto fixed = readOverride())
+    if (auto fixed = currentOverride().get())
         return fixed->folder;
     return systemFolder();
 }
 
 std::vector<VolumeEntry> VolumesFolder::entries() {
-    auto fixed = readOverride();
+    auto fixed = currentOverride().get();
     std::vector<VolumeEntry> entries = listed(fixed ? fixed->folder : systemFolder());
 #ifdef __linux__
     bool addStartupVolume = !fixed || fixed->addStartupVolume;
@@ -124,14 +115,13 @@ std::optional<std::string> VolumesFolder::volumeNameWithin(const std::string& pa
 }
 
 void VolumesFolder::setOverride(std::optional<std::string> folder, bool addStartupVolume) {
-    std::lock_guard guard(overrideLock());
     if (folder) {
         // Paths inside the folder are compared as text, so keep its form canonical.
         while (folder->size() > 1 && folder->back() == '/')
             folder->pop_back();
-        currentOverride() = Override{*folder, addStartupVolume};
+        currentOverride().set(Override{*folder, addStartupVolume});
     } else
-        currentOverride().reset();
+        currentOverride().set(std::nullopt);
 }
 
 } // namespace platform::volumes

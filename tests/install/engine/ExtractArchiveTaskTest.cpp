@@ -33,7 +33,7 @@ using install::utils::ZipEntryName;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
-using testsupport::ZipEntrySpec;
+using testsupport::ZipEntryFixture;
 
 struct ProgressRecorder : install::engine::ProgressListener {
     std::vector<std::int32_t> reports;
@@ -87,11 +87,11 @@ protected:
 TEST_F(ExtractArchiveTaskTest, ALibzipArchiveIsListedInOrderExtractedAndVerified) {
     std::string map(2000, 'm');
     testsupport::writeZipWithLibzip(zip, {{"readme.txt", "read me!!!"},
-                                          {"data", "", ZipEntrySpec::Folder},
+                                          {"data", "", ZipEntryFixture::Folder},
                                           {"data/level1.map", map},
                                           {"data/empty", ""},
                                           {"__MACOSX/._readme.txt", std::string(50, 'x')},
-                                          {"shortcut", "data/level1.map", ZipEntrySpec::Link}});
+                                          {"shortcut", "data/level1.map", ZipEntryFixture::Link}});
     auto task = makeTask();
 
     EXPECT_THAT(task->expectedFiles(),
@@ -180,10 +180,10 @@ void extractedTree(const std::string& dest) {
 
 TEST_P(ExtractArchiveVerifyTest, ChecksEveryFileInListOrderAndNamesOnlyTheFirstThatFails) {
     testsupport::writeZipWithLibzip(zip, {{"a", std::string(10, 'a')},
-                                          {"dir", "", ZipEntrySpec::Folder},
+                                          {"dir", "", ZipEntryFixture::Folder},
                                           {"b", std::string(20, 'b')},
                                           {"zero", ""},
-                                          {"link", "b", ZipEntrySpec::Link}});
+                                          {"link", "b", ZipEntryFixture::Link}});
     auto task = makeTask();
     extractedTree(dest);
     GetParam().prepare(temp, dest);
@@ -373,9 +373,9 @@ protected:
             GTEST_SKIP() << "needs root to check as an unprivileged user";
         ASSERT_EQ(::chmod(temp.path().c_str(), 0755), 0);
         ASSERT_EQ(::chmod((temp / "install").c_str(), 0755), 0);
-        testsupport::writeZipWithLibzip(zip, {{"Vorn II.app/", "", ZipEntrySpec::Folder},
+        testsupport::writeZipWithLibzip(zip, {{"Vorn II.app/", "", ZipEntryFixture::Folder},
                                               {"Vorn II.app/game", "g"},
-                                              {"tags/", "", ZipEntrySpec::Folder}});
+                                              {"tags/", "", ZipEntryFixture::Folder}});
     }
 
     std::pair<bool, std::string> escalateAsNobody(ExtractArchiveTask& task) {

@@ -40,7 +40,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
-using testsupport::ZipEntrySpec;
+using testsupport::ZipEntryFixture;
 
 struct ProgressRecorder : install::engine::ProgressListener {
     std::vector<std::int32_t> reports;
@@ -83,7 +83,7 @@ protected:
     }
 
     // Writes the payload: a zip of the entries, packed by xz. Answers the zip's bytes.
-    std::string writePayload(const std::vector<ZipEntrySpec>& entries) {
+    std::string writePayload(const std::vector<ZipEntryFixture>& entries) {
         std::string zip = temp / "build.zip";
         testsupport::writeZipWithLibzip(zip, entries);
         temp.write("required.zip.7z", testsupport::xzLzma(zip));
@@ -185,8 +185,8 @@ TEST_F(UnpackPayloadTaskTest, TheTaskTravelsWithItsFieldsAndWithoutItsRunningSta
 
 TEST_F(UnpackPayloadTaskTest, ExecuteUnpacksGivesOwnerAndModeAndRemovesTheTemporaryZip) {
     std::string map = testsupport::repetitiveText(200000);
-    writePayload({{"Vorn II.app", "", ZipEntrySpec::Folder},
-                  {"Vorn II.app/Contents", "", ZipEntrySpec::Folder},
+    writePayload({{"Vorn II.app", "", ZipEntryFixture::Folder},
+                  {"Vorn II.app/Contents", "", ZipEntryFixture::Folder},
                   {"Vorn II.app/Contents/Info.plist", "<plist/>"},
                   {"maps/level1.map", map},
                   {"maps/empty.map", ""},
@@ -336,7 +336,7 @@ TEST_F(UnpackPayloadTaskTest, OwnerAndModeReachALinkItselfNeverWhatItLeadsTo) {
         GTEST_SKIP() << "needs root to give entries to another user";
     std::string outside = temp.write("outside/secret", "not for everyone");
     ASSERT_EQ(::chmod(outside.c_str(), 0600), 0);
-    writePayload({{"inside.txt", "in"}, {"escape", outside, ZipEntrySpec::Link}});
+    writePayload({{"inside.txt", "in"}, {"escape", outside, ZipEntryFixture::Link}});
     auto task = construct(payload);
 
     auto [error, errors] = execute(*task);

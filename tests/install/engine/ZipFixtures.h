@@ -18,7 +18,7 @@
 
 namespace testsupport {
 
-struct ZipEntrySpec {
+struct ZipEntryFixture {
     enum Kind { File, Folder, Link };
     std::string name;
     std::string content; // a file's bytes, or a link's target
@@ -26,14 +26,14 @@ struct ZipEntrySpec {
 };
 
 // Writes an archive with libzip, entries in the order given.
-inline void writeZipWithLibzip(const std::string& path, const std::vector<ZipEntrySpec>& entries) {
+inline void writeZipWithLibzip(const std::string& path, const std::vector<ZipEntryFixture>& entries) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         throw std::runtime_error("zip_open failed: " + std::to_string(error));
     for (const auto& entry : entries) {
         zip_int64_t index;
-        if (entry.kind == ZipEntrySpec::Folder) {
+        if (entry.kind == ZipEntryFixture::Folder) {
             index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_UTF_8);
         } else {
             // The entries outlive zip_close, which is when libzip reads the buffers.
@@ -42,7 +42,7 @@ inline void writeZipWithLibzip(const std::string& path, const std::vector<ZipEnt
         }
         if (index < 0)
             throw std::runtime_error("cannot add " + entry.name + ": " + zip_strerror(archive));
-        if (entry.kind == ZipEntrySpec::Link)
+        if (entry.kind == ZipEntryFixture::Link)
             zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                              static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
     }

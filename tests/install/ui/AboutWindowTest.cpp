@@ -97,7 +97,8 @@ TEST_F(AboutWindowTest, StacksIconNameVersionAndNoticeCentredInTheMiddle) {
             EXPECT_EQ(label->font(), InstallerResources::font(row.style, row.size));
         else
             EXPECT_EQ(label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-                      testsupport::resourceImage(InstallerResources::ICON_IMAGE).convertToFormat(QImage::Format_ARGB32));
+                      testsupport::resourceImage(InstallerResources::ICON_IMAGE)
+                          .convertToFormat(QImage::Format_ARGB32));
     }
     EXPECT_LE(panel->width(), about.width()) << "the notice fits on one line";
 }

@@ -21,8 +21,6 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr int FOLDER_ICON = 18;
-
 // A chooser whose acceptance test answers what the test says and records what it was asked.
 class ScriptedChooser : public FolderChooser {
 public:
@@ -88,8 +86,8 @@ TEST_F(FolderChooserTest, SetFolderShowsTheNameIconAndFullPathUntested) {
         EXPECT_EQ(shownName(), c.name);
         EXPECT_EQ(chooser->nameLabel().textFormat(), Qt::PlainText);
         EXPECT_EQ(chooser->nameLabel().toolTip(), c.tooltip);
-        EXPECT_TRUE(
-            sameImage(chooser->nameLabel().icon().toImage(), testsupport::resourceImage(FOLDER_ICON)));
+        EXPECT_TRUE(sameImage(chooser->nameLabel().icon().toImage(),
+                              testsupport::resourceImage(install::utils::InstallerResources::FOLDER_ICON)));
     }
     EXPECT_TRUE(chooser->asked.empty()) << "a folder set by the program passes no test";
 

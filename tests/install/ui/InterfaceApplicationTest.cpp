@@ -201,8 +201,11 @@ TEST_F(InterfaceApplicationTest, TheFirstTaskLoadsTheResourcesAndQueuesTheMainWi
     static_cast<void>(display);
     install::utils::Settings::set(install::utils::Settings::INSTALLER_RESOURCE_PATH, VORN_BUNDLE_RESOURCES);
 
-    install::ui::InterfaceStartup().run();
-    EXPECT_NE(install::utils::InstallerResources::getImage(0), std::nullopt) << "loaded at once";
+    install::ui::InterfaceStartup([] { install::ui::InstallerUI().run(); }).run();
+    EXPECT_NE(
+        install::utils::InstallerResources::getImage(install::utils::InstallerResources::BACKGROUND_IMAGE),
+        std::nullopt)
+        << "loaded at once";
     EXPECT_EQ(install::ui::InstallerUI::getMainFrame(), nullptr) << "the window comes in a later task";
 
     QCoreApplication::processEvents();

@@ -151,8 +151,9 @@ TEST_F(ResultPagesTest, TheSuccessPageShowsPictureHeadlineAndSentence) {
     SuccessPage page;
     std::vector<QLabel*> labels = labelsOf(page);
     ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0]->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-              testsupport::resourceImage(2).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(
+        labels[0]->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+        testsupport::resourceImage(InstallerResources::SUCCESS_IMAGE).convertToFormat(QImage::Format_ARGB32));
     EXPECT_TRUE(labels[0]->text().isEmpty());
     EXPECT_EQ(labels[0]->contentsMargins(), QMargins(0, 34, 0, 12));
     EXPECT_EQ(labels[1]->text(), "Install Succeeded");
@@ -170,8 +171,9 @@ TEST_F(ResultPagesTest, TheFailurePageWrapsItsSentenceInTheDefaultFont) {
     FailurePage page(destination);
     std::vector<QLabel*> labels = labelsOf(page);
     ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0]->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-              testsupport::resourceImage(10).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(
+        labels[0]->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+        testsupport::resourceImage(InstallerResources::WARNING_IMAGE).convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(labels[0]->contentsMargins(), QMargins(0, 34, 0, 12));
     EXPECT_EQ(labels[1]->text(), "Install Failed");
     EXPECT_TRUE(isFont(labels[1]->font(), true, 24));

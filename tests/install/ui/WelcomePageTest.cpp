@@ -30,7 +30,8 @@ TEST_F(WelcomePageTest, ShowsTheWelcomePictureCentredOnTheWholePage) {
     QLabel* picture = page.pictureLabel();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              testsupport::resourceImage(1).convertToFormat(QImage::Format_RGB32));
+              testsupport::resourceImage(install::utils::InstallerResources::WELCOME_IMAGE)
+                  .convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(picture->alignment(), Qt::AlignCenter);
     EXPECT_EQ(picture->geometry(), page.rect()) << "the picture's label takes the whole page";
     EXPECT_EQ(page.previousPage(), nullptr);

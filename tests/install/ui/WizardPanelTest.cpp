@@ -51,7 +51,7 @@ QImage expectedDrawing(const std::optional<QString>& title, const std::array<Mar
     QImage image(WizardPanel::WIDTH, WizardPanel::HEIGHT, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.drawImage(0, 0, testsupport::resourceImage(0));
+    painter.drawImage(0, 0, testsupport::resourceImage(InstallerResources::BACKGROUND_IMAGE));
     painter.setPen(Qt::black);
     if (title) {
         painter.setFont(InstallerResources::font(InstallerResources::BOLD, 14));
@@ -59,7 +59,9 @@ QImage expectedDrawing(const std::optional<QString>& title, const std::array<Mar
     }
     bool reached = true;
     for (int i = 0; i < 5; ++i) {
-        int slot = markers[i] == Marker::Current ? 7 : markers[i] == Marker::Done ? 8 : 9;
+        int slot = markers[i] == Marker::Current ? InstallerResources::BLUE_DOT_IMAGE
+                   : markers[i] == Marker::Done  ? InstallerResources::GRAY_DOT_IMAGE
+                                                 : InstallerResources::GRAY_DOT_DISABLED_IMAGE;
         painter.drawImage(23, 63 + 25 * i, testsupport::resourceImage(slot));
         reached = reached && markers[i] != Marker::Future;
         painter.setPen(reached ? QColor(Qt::black) : QColor(128, 128, 128));
@@ -197,10 +199,13 @@ protected:
 
 TEST_F(WizardPanelTest, TheThreeMarkersAreDistinctPictures) {
     // Otherwise the drawings below could not tell a wrong marker from the right one.
-    EXPECT_NE(testsupport::resourceImage(7), testsupport::resourceImage(8));
-    EXPECT_NE(testsupport::resourceImage(8), testsupport::resourceImage(9));
-    EXPECT_NE(testsupport::resourceImage(7), testsupport::resourceImage(9));
-    EXPECT_FALSE(testsupport::resourceImage(0).isNull());
+    const QImage current = testsupport::resourceImage(InstallerResources::BLUE_DOT_IMAGE);
+    const QImage done = testsupport::resourceImage(InstallerResources::GRAY_DOT_IMAGE);
+    const QImage future = testsupport::resourceImage(InstallerResources::GRAY_DOT_DISABLED_IMAGE);
+    EXPECT_NE(current, done);
+    EXPECT_NE(done, future);
+    EXPECT_NE(current, future);
+    EXPECT_FALSE(testsupport::resourceImage(InstallerResources::BACKGROUND_IMAGE).isNull());
 }
 
 TEST_F(WizardPanelTest, MarkersAndStepFontsFollowAForwardWalkAndGoBack) {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +23,19 @@ std::string errorOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const IoError& error) {
+        return error.what();
+    }
+    return "<no error>";
+}
+
+// The invalid-argument message `action` throws, or "<no error>"; an IoError here would be taken for a
+// failed pipe by callers that carry on after one, so it is reported as a wrong kind of error.
+std::string misuseOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const IoError& error) {
+        return std::string("<IoError: ") + error.what() + ">";
+    } catch (const std::invalid_argument& error) {
         return error.what();
     }
     return "<no error>";
@@ -66,9 +80,9 @@ TEST_F(AuthProcessTest, OffersOnlyItsTwoStreams) {
     EXPECT_EQ(&process->getOutputStream(), &process->getOutputStream());
     EXPECT_EQ(process->toString(), "/usr/bin/tool");
     install::utils::Process& plain = *process;
-    EXPECT_EQ(errorOf([&] { plain.waitFor(); }), "No waiting");
-    EXPECT_EQ(errorOf([&] { plain.getErrorStream(); }), "No stderr stream");
-    EXPECT_EQ(errorOf([&] { plain.destroy(); }), "Can't destroy");
+    EXPECT_EQ(misuseOf([&] { plain.waitFor(); }), "No waiting");
+    EXPECT_EQ(misuseOf([&] { plain.getErrorStream(); }), "No stderr stream");
+    EXPECT_EQ(misuseOf([&] { plain.destroy(); }), "Can't destroy");
     // None of them touched the pipe.
     EXPECT_TRUE(peerSeesNothing(pair[1]));
 }

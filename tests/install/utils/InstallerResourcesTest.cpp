@@ -101,12 +101,16 @@ TEST_F(InstallerResourcesTest, LoadsEveryNamedSlotInItsPlace) {
         Settings::set(Settings::INSTALLER_RESOURCE_PATH, folder);
         InstallerResources::loadAll();
         std::printf("%s", describeTable().c_str());
-        std::printf("image of empty slot: %s\n", InstallerResources::getImage(14) ? "some" : "none");
-        std::printf("image of payload slot: %s\n", InstallerResources::getImage(4) ? "some" : "none");
-        std::printf("tools: %d\n", InstallerResources::hasToolsPayload(6));
-        std::printf("user: %s\n", InstallerResources::getUserName(13).c_str());
-        std::printf("sound: %s\n", InstallerResources::getSuccessSound(3).file().c_str());
-        std::printf("payload 5: %s\n", InstallerResources::getPayload(5).file().c_str());
+        std::printf("image of empty slot: %s\n",
+                    InstallerResources::getImage(InstallerResources::FIRST_EMPTY) ? "some" : "none");
+        std::printf("image of payload slot: %s\n",
+                    InstallerResources::getImage(InstallerResources::PPC_APP_PAYLOAD) ? "some" : "none");
+        std::printf("tools: %d\n", InstallerResources::hasToolsPayload(InstallerResources::TOOLS_PAYLOAD));
+        std::printf("user: %s\n", InstallerResources::getUserName(InstallerResources::USER_NAME).c_str());
+        std::printf("sound: %s\n",
+                    InstallerResources::getSuccessSound(InstallerResources::SUCCESS_SOUND).file().c_str());
+        std::printf("payload 5: %s\n",
+                    InstallerResources::getPayload(InstallerResources::REQUIRED_PAYLOAD).file().c_str());
     });
     EXPECT_EQ(outcome.errorOutput, "");
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.errorOutput;
@@ -196,11 +200,11 @@ TEST_F(InstallerResourcesTest, WithoutAResourceFolderTheFirstFileIsMissing) {
 
 TEST(InstallerResourcesTableTest, BeforeLoadingSlotsHoldNamesOnly) {
     // The tools payload is named from process start, so the interface can never see it absent.
-    EXPECT_TRUE(InstallerResources::hasToolsPayload(6));
-    EXPECT_EQ(InstallerResources::getResource(0), nullptr);
-    EXPECT_FALSE(InstallerResources::getImage(0));
-    EXPECT_THROW(InstallerResources::getPayload(6), std::logic_error);
-    EXPECT_THROW(InstallerResources::getUserName(13), std::logic_error);
+    EXPECT_TRUE(InstallerResources::hasToolsPayload(InstallerResources::TOOLS_PAYLOAD));
+    EXPECT_EQ(InstallerResources::getResource(InstallerResources::BACKGROUND_IMAGE), nullptr);
+    EXPECT_FALSE(InstallerResources::getImage(InstallerResources::BACKGROUND_IMAGE));
+    EXPECT_THROW(InstallerResources::getPayload(InstallerResources::TOOLS_PAYLOAD), std::logic_error);
+    EXPECT_THROW(InstallerResources::getUserName(InstallerResources::USER_NAME), std::logic_error);
 }
 
 TEST(InstallerResourcesFontTest, FamilyStyleAndSizeAsAskedFor) {

@@ -27,7 +27,7 @@ using install::utils::ZipEntryName;
 using install::utils::ZipExtractor;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using testsupport::ZipEntrySpec;
+using testsupport::ZipEntryFixture;
 
 // Every entry under a folder, relative to it, with what it is: "folder MODE", "file MODE CONTENT" or
 // "link TARGET". Links are described, never followed.
@@ -144,15 +144,15 @@ TEST_F(ZipExtractorTest, WritesFilesFoldersMissingFoldersAndLinksButNoMetadata) 
     std::string map(2000, 'm');
     testsupport::writeBytes(outside + "/victim", "victim");
     testsupport::writeZipWithLibzip(zip, {{"readme.txt", "read me"},
-                                          {"data/", "", ZipEntrySpec::Folder},
+                                          {"data/", "", ZipEntryFixture::Folder},
                                           {"data/level1.map", map},
                                           {"deep/er/still/file", "deep"},
                                           {"empty", ""},
-                                          {"__MACOSX/", "", ZipEntrySpec::Folder},
+                                          {"__MACOSX/", "", ZipEntryFixture::Folder},
                                           {"__MACOSX/._readme.txt", "resource fork"},
-                                          {"shortcut", "data/level1.map", ZipEntrySpec::Link},
-                                          {"to victim", outside + "/victim", ZipEntrySpec::Link},
-                                          {"to nowhere", outside + "/missing", ZipEntrySpec::Link}});
+                                          {"shortcut", "data/level1.map", ZipEntryFixture::Link},
+                                          {"to victim", outside + "/victim", ZipEntryFixture::Link},
+                                          {"to nowhere", outside + "/missing", ZipEntryFixture::Link}});
 
     Outcome outcome = extract();
 
@@ -192,7 +192,7 @@ class ZipExtractorModeTest : public ZipExtractorTest, public testing::WithParamI
 TEST_P(ZipExtractorModeTest, ModesComeFromUnixAttributesLessTheUmask) {
     const ModeCase& c = GetParam();
     std::string name = c.folder ? "entry/" : "entry";
-    testsupport::writeZipWithLibzip(zip, {{name, "", c.folder ? ZipEntrySpec::Folder : ZipEntrySpec::File}});
+    testsupport::writeZipWithLibzip(zip, {{name, "", c.folder ? ZipEntryFixture::Folder : ZipEntryFixture::File}});
     changeArchive(zip, [&](zip_t* archive) {
         zip_file_set_external_attributes(archive, indexOf(archive, name), 0, c.system, c.mode << 16);
     });
@@ -239,7 +239,7 @@ TEST_F(ZipExtractorTest, ModificationTimesComeFromTheExtendedFieldElseFromTheDos
 
 struct ReplaceCase {
     const char* title;
-    ZipEntrySpec entry; // named "name"
+    ZipEntryFixture entry; // named "name"
     std::function<void(const std::string& dest, const std::string& outside)> prepare;
     const char* expected;
 };
@@ -276,8 +276,8 @@ void hardLinkedFile(const std::string& dest, const std::string& outside) {
         throw std::runtime_error("cannot make the hard link");
 }
 
-const ZipEntrySpec newFile{"name", "new content"};
-const ZipEntrySpec newLink{"name", "new target", ZipEntrySpec::Link};
+const ZipEntryFixture newFile{"name", "new content"};
+const ZipEntryFixture newLink{"name", "new target", ZipEntryFixture::Link};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZipExtractorReplaceTest,
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct WayCase {
     const char* title;
     std::function<void(const std::string& dest, const std::string& outside)> prepare;
-    std::vector<ZipEntrySpec> entries; // between a good entry before and one after
+    std::vector<ZipEntryFixture> entries; // between a good entry before and one after
     const char* failing;               // the one entry that fails
     // What stands in the destination besides the good entries; OUTSIDE stands for that folder's path.
     std::map<std::string, std::string> left;
@@ -316,7 +316,7 @@ class ZipExtractorWayTest : public ZipExtractorTest, public testing::WithParamIn
 TEST_P(ZipExtractorWayTest, AnythingButARealFolderOnTheWayFailsItsEntryAndIsLeftAlone) {
     const WayCase& c = GetParam();
     c.prepare(dest, outside);
-    std::vector<ZipEntrySpec> entries{{"good.txt", "good"}};
+    std::vector<ZipEntryFixture> entries{{"good.txt", "good"}};
     entries.insert(entries.end(), c.entries.begin(), c.entries.end());
     entries.push_back({"later/ok.txt", "ok"});
     testsupport::writeZipWithLibzip(zip, entries);
@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"sub", "link OUTSIDE"}}},
         WayCase{"FolderEntryIsALinkToAFolderOutside",
                 [](const std::string& d, const std::string& o) { linkTo(o, d + "/sub"); },
-                {{"sub/deeper/", "", ZipEntrySpec::Folder}},
+                {{"sub/deeper/", "", ZipEntryFixture::Folder}},
                 "sub/deeper/",
                 {{"sub", "link OUTSIDE"}}},
         WayCase{"DeeperFolderIsALink",
@@ -365,14 +365,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The archive's own link cannot become a way out: its folders are all made before any link.
         WayCase{"ArchivesOwnLinkBeforeAnEntryBeneathIt",
                 [](const std::string&, const std::string&) {},
-                {{"escape", "../outside", ZipEntrySpec::Link}, {"escape/file.txt", "file"}},
+                {{"escape", "../outside", ZipEntryFixture::Link}, {"escape/file.txt", "file"}},
                 "escape",
                 {{"escape", "folder 0755"}, {"escape/file.txt", "file 0644 file"}}}),
     [](const testing::TestParamInfo<WayCase>& info) { return std::string(info.param.title); });
 
 struct DamageCase {
     const char* title;
-    ZipEntrySpec entry; // named "name"
+    ZipEntryFixture entry; // named "name"
     zip_int32_t method;
     std::function<void(const std::string& dest, const std::string& outside)> before;
 };
@@ -404,9 +404,9 @@ TEST_P(ZipExtractorDamageTest, ADamagedEntryLeavesNothingAtItsNameNotEvenWhatSto
     EXPECT_EQ(treeOf(outside), outsideBefore);
 }
 
-const ZipEntrySpec storedContent{"name", "content that the CRC no longer matches once damaged"};
-const ZipEntrySpec compressibleContent{"name", std::string(5000, 'z') + std::string(5000, 'y')};
-const ZipEntrySpec damagedLink{"name", "a link target of some length", ZipEntrySpec::Link};
+const ZipEntryFixture storedContent{"name", "content that the CRC no longer matches once damaged"};
+const ZipEntryFixture compressibleContent{"name", std::string(5000, 'z') + std::string(5000, 'y')};
+const ZipEntryFixture damagedLink{"name", "a link target of some length", ZipEntryFixture::Link};
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZipExtractorDamageTest,
                          testing::Values(DamageCase{"StoredFileOverOldFile", storedContent, ZIP_CM_STORE,
@@ -477,16 +477,16 @@ TEST_F(ZipExtractorTest, OfNamesThatMeanTheSamePathTheLaterEntryWins) {
 }
 
 // Files of several sizes in many folders, with links and folder modes, for comparing whole trees.
-std::vector<ZipEntrySpec> manyEntries(int folders, int filesEach) {
-    std::vector<ZipEntrySpec> entries;
+std::vector<ZipEntryFixture> manyEntries(int folders, int filesEach) {
+    std::vector<ZipEntryFixture> entries;
     for (int f = 0; f < folders; ++f) {
         std::string folder = "pack " + std::to_string(f % 7) + "/folder " + std::to_string(f);
-        entries.push_back({folder + "/", "", ZipEntrySpec::Folder});
+        entries.push_back({folder + "/", "", ZipEntryFixture::Folder});
         for (int i = 0; i < filesEach; ++i) {
             std::string content(static_cast<std::size_t>((f * 7919 + i * 104729) % 70000), 'a' + (i % 26));
             entries.push_back({folder + "/file " + std::to_string(i), content});
         }
-        entries.push_back({folder + "/link", "file 0", ZipEntrySpec::Link});
+        entries.push_back({folder + "/link", "file 0", ZipEntryFixture::Link});
     }
     return entries;
 }

@@ -35,14 +35,9 @@ void onInterfaceThread(const std::function<void()>& task) {
         task();
 }
 
+// Called inside a handler: writes the error being handled.
 void writeCurrentTrace() {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        writeTrace(error);
-    } catch (...) {
-        writeUnknownTrace();
-    }
+    traced([] { throw; });
 }
 
 std::shared_ptr<NSMenu> applicationMenu() {

@@ -34,15 +34,7 @@ private:
     // it is written with its trace to the error output instead.
     template <typename Target, typename Result>
     static std::function<void()> createRunnable(Target* target, Result (Target::*operation)()) {
-        return [target, operation] {
-            try {
-                static_cast<void>((target->*operation)());
-            } catch (const std::exception& error) {
-                writeTrace(error);
-            } catch (...) {
-                writeUnknownTrace();
-            }
-        };
+        return [target, operation] { traced([&] { static_cast<void>((target->*operation)()); }); };
     }
 };
 
