@@ -4,6 +4,7 @@
 // environment variables the test names changed, in a working folder of the test's choosing, and with
 // its standard output and error output collected in a file.
 
+#include "support/SpawnLogged.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -49,24 +50,7 @@ public:
             if (value)
                 environment_.push_back(name + "=" + *value);
 
-        std::vector<char*> envp;
-        for (auto& variable : environment_)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::string program = VORN_BUNDLE_EXECUTABLE;
-        char* argv[] = {program.data(), nullptr};
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-        const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
-            throw std::runtime_error(std::string("cannot start the bundle: ") + std::strerror(spawned));
+        pid_ = testsupport::spawnLogged(VORN_BUNDLE_EXECUTABLE, environment_, logPath_, workingFolder);
     }
     ~InterfaceProcess() {
         if (!end_ && pid_ > 0) {

@@ -3,6 +3,7 @@
 // The installer's bundle executable started as a user starts it, on a given X display, with a home
 // folder of the test's own and its output collected in a file.
 
+#include "support/SpawnLogged.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -55,23 +56,7 @@ public:
         // faster than a user's, and each is meant for the page it lands on.
         environment_.push_back("VORN_DOUBLE_CLICK_INTERVAL_MS=0");
 
-        std::vector<char*> envp;
-        for (auto& variable : environment_)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::string program = executable;
-        char* argv[] = {program.data(), nullptr};
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
-            throw std::runtime_error("cannot start " + executable + ": " + std::strerror(spawned));
+        pid_ = testsupport::spawnLogged(executable, environment_, logPath_);
     }
     ~InstallerProcess() {
         if (!status_ && pid_ > 0) {

@@ -5,6 +5,7 @@
 // object.
 
 #include "DesktopDriver.h"
+#include "support/EndChild.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -71,14 +72,7 @@ private:
         return pid_ > 0;
     }
 
-    void stop() {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
+    void stop() { endChild(pid_); }
 
     pid_t pid_ = -1;
 };

@@ -3,6 +3,7 @@
 // An X server of a test's own, on a display number the server picks among the free ones, so that
 // tests running side by side never share a screen. It goes away with the object.
 
+#include "support/EndChild.h"
 #include "support/ReadWithin.h"
 
 #include <signal.h>
@@ -71,14 +72,7 @@ public:
     const std::string& display() const { return display_; }
 
 private:
-    void stop() {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
+    void stop() { endChild(pid_); }
 
     pid_t pid_ = -1;
     std::string display_;
