@@ -411,9 +411,12 @@ TEST_F(InstallerEndToEnd, TheApplicationMenusAboutShowsTheAboutWindowWhichComman
     DesktopDriver::click(screen->geometry().topLeft() + QPoint(30, menuBarHeight / 2));
     auto menu = popupAppears(before);
     ASSERT_TRUE(menu) << "the application menu did not open";
-    snap("application-menu", DesktopDriver::geometryOf(*menu));
-    DesktopDriver::key("Down");
-    DesktopDriver::key("Return");
+    const auto menuArea = DesktopDriver::geometryOf(*menu);
+    ASSERT_TRUE(menuArea);
+    snap("application-menu", menuArea);
+    // A click on the first row, About: a key sent as the menu comes up can reach the main window
+    // before the menu has taken the keyboard, and Return there would press Continue.
+    DesktopDriver::click(menuArea->topLeft() + QPoint(60, 12));
     auto about = dialogTakesFocus();
     ASSERT_TRUE(about) << "no About window";
     // The window manager tells the frame's size once it has framed the window; the window then fits
