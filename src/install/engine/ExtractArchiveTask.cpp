@@ -8,6 +8,7 @@
 #include "install/utils/PathUtils.h"
 #include "install/utils/Readlink.h"
 #include "install/utils/ZipEntryName.h"
+#include "platform/fs/PrintableName.h"
 
 #include <cstdint>
 #include <limits>
@@ -67,7 +68,7 @@ void ExtractArchiveTask::readEntryList() {
         if (utils::ZipEntryName::isUnsafeName(entry.name)) {
             // Extraction runs as root: one entry that could land outside the folder refuses the whole
             // archive, and with nothing expected verify fails the installation at this payload.
-            refuse("Not extracting " + zipPath_ + ": entry \"" + utils::ZipEntryName::printable(entry.name) +
+            refuse("Not extracting " + zipPath_ + ": entry \"" + platform::fs::PrintableName::of(entry.name) +
                    "\" leads outside " + destDir_);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/ZipEntryName.h"
+#include "platform/fs/PrintableName.h"
 
 #include <map>
 #include <stdexcept>
@@ -32,8 +33,8 @@ ExtractionPlan::ExtractionPlan(zip_t* archive, const std::string& zipPath, const
         bool isFolder = entry.kind == ZipEntry::Kind::Folder;
         // Metadata entries are judged too: a hostile name there says what the archive is.
         if (ZipEntryName::isUnsafeName(entry.name) || (!isFolder && parts.empty())) {
-            writeErrorLine("Not extracting \"" + ZipEntryName::printable(entry.name) + "\" of " + zipPath +
-                           ": its name could lead outside " + folderPath);
+            writeErrorLine("Not extracting \"" + platform::fs::PrintableName::of(entry.name) + "\" of " +
+                           zipPath + ": its name could lead outside " + folderPath);
             refusedAny_ = true;
             continue;
         }

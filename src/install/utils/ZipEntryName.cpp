@@ -1,7 +1,5 @@
 #include "install/utils/ZipEntryName.h"
 
-#include "platform/fs/PrintableName.h"
-
 namespace install::utils {
 
 namespace {
@@ -35,10 +33,6 @@ std::vector<std::string> ZipEntryName::components(const std::string& name) {
         if (!part.empty() && part != ".")
             parts.push_back(std::move(part));
     return parts;
-}
-
-std::string ZipEntryName::printable(const std::string& name) {
-    return platform::fs::PrintableName::of(name);
 }
 
 } // namespace install::utils

@@ -15,9 +15,6 @@ struct ZipEntryName {
 
     // The name's components as a walk down from its folder takes them: empty ones and "." left out.
     static std::vector<std::string> components(const std::string& name);
-
-    // The name made printable on one line: control characters as "\xNN".
-    static std::string printable(const std::string& name);
 };
 
 } // namespace install::utils

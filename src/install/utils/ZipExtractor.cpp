@@ -5,8 +5,8 @@
 #include "install/utils/ExtractionPlan.h"
 #include "install/utils/FileCreationMask.h"
 #include "install/utils/ZipArchive.h"
-#include "install/utils/ZipEntryName.h"
 #include "install/utils/ZipEntryWriter.h"
+#include "platform/fs/PrintableName.h"
 
 #include <sys/resource.h>
 
@@ -45,8 +45,8 @@ std::size_t folderDescriptorsToKeep() {
 }
 
 void reportEntry(const std::string& name, const std::string& folderPath, const std::string& why) {
-    writeErrorLine("Cannot extract \"" + ZipEntryName::printable(name) + "\" into " + folderPath + ": " +
-                   why);
+    writeErrorLine("Cannot extract \"" + platform::fs::PrintableName::of(name) + "\" into " + folderPath +
+                   ": " + why);
 }
 
 // Makes every folder the plan names, in order, one thread alone: files are written into them next.

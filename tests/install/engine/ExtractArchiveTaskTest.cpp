@@ -7,7 +7,7 @@
 #include "install/utils/FileOperationRunner.h"
 #include "install/utils/PathUtils.h"
 #include "install/utils/Readlink.h"
-#include "install/utils/ZipEntryName.h"
+#include "platform/fs/PrintableName.h"
 #include "support/AsNobody.h"
 #include "support/CaptureStderr.h"
 #include "support/TempDir.h"
@@ -29,7 +29,6 @@ namespace {
 using install::engine::ExpectedFile;
 using install::engine::ExtractArchiveTask;
 using install::utils::PathUtils;
-using install::utils::ZipEntryName;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -259,7 +258,7 @@ TEST_P(ExtractArchiveRefusalTest, AnArchiveWithAnUnsafeNameIsNotExtractedAtAll) 
     std::string errors;
     auto task = makeTask(&errors);
 
-    EXPECT_EQ(errors, "Not extracting " + zip + ": entry \"" + ZipEntryName::printable(name) +
+    EXPECT_EQ(errors, "Not extracting " + zip + ": entry \"" + platform::fs::PrintableName::of(name) +
                           "\" leads outside " + dest + "\n");
     EXPECT_THAT(task->expectedFiles(), IsEmpty());
     execute(*task);

@@ -25,9 +25,4 @@ TEST(ZipEntryNameTest, ComponentsLeaveOutEmptyOnesAndDots) {
     EXPECT_THAT(ZipEntryName::components("./"), IsEmpty());
 }
 
-TEST(ZipEntryNameTest, ControlCharactersArePrintedAsEscapes) {
-    EXPECT_EQ(ZipEntryName::printable("line\nbreak\x7f\x01"), "line\\x0abreak\\x7f\\x01");
-    EXPECT_EQ(ZipEntryName::printable("caf\xc3\xa9 \xff"), "caf\xc3\xa9 \xff");
-}
-
 } // namespace

@@ -1,7 +1,7 @@
 #include "install/utils/ZipExtractor.h"
 
 #include "install/engine/ZipFixtures.h"
-#include "install/utils/ZipEntryName.h"
+#include "platform/fs/PrintableName.h"
 #include "support/CaptureStderr.h"
 #include "support/TempDir.h"
 
@@ -23,7 +23,6 @@
 
 namespace {
 
-using install::utils::ZipEntryName;
 using install::utils::ZipExtractor;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -136,7 +135,7 @@ protected:
     }
 
     std::string errorLine(const std::string& entry) const {
-        return "Cannot extract \"" + ZipEntryName::printable(entry) + "\" into " + dest + ": ";
+        return "Cannot extract \"" + platform::fs::PrintableName::of(entry) + "\" into " + dest + ": ";
     }
 };
 
@@ -192,7 +191,8 @@ class ZipExtractorModeTest : public ZipExtractorTest, public testing::WithParamI
 TEST_P(ZipExtractorModeTest, ModesComeFromUnixAttributesLessTheUmask) {
     const ModeCase& c = GetParam();
     std::string name = c.folder ? "entry/" : "entry";
-    testsupport::writeZipWithLibzip(zip, {{name, "", c.folder ? ZipEntryFixture::Folder : ZipEntryFixture::File}});
+    testsupport::writeZipWithLibzip(zip,
+                                    {{name, "", c.folder ? ZipEntryFixture::Folder : ZipEntryFixture::File}});
     changeArchive(zip, [&](zip_t* archive) {
         zip_file_set_external_attributes(archive, indexOf(archive, name), 0, c.system, c.mode << 16);
     });
@@ -302,7 +302,7 @@ struct WayCase {
     const char* title;
     std::function<void(const std::string& dest, const std::string& outside)> prepare;
     std::vector<ZipEntryFixture> entries; // between a good entry before and one after
-    const char* failing;               // the one entry that fails
+    const char* failing;                  // the one entry that fails
     // What stands in the destination besides the good entries; OUTSIDE stands for that folder's path.
     std::map<std::string, std::string> left;
 };
@@ -438,7 +438,7 @@ TEST_P(ZipExtractorNameTest, AnUnsafeNameIsRefusedAndTheRestWritten) {
     Outcome outcome = extract();
 
     EXPECT_FALSE(outcome.answer);
-    EXPECT_EQ(outcome.errors, "Not extracting \"" + ZipEntryName::printable(name) + "\" of " + zip +
+    EXPECT_EQ(outcome.errors, "Not extracting \"" + platform::fs::PrintableName::of(name) + "\" of " + zip +
                                   ": its name could lead outside " + dest + "\n");
     EXPECT_EQ(
         pathsOf(treeOf(temp.path())),
