@@ -3,7 +3,6 @@
 #include "install/utils/Confinement.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/ModeText.h"
-#include "install/utils/OwnerText.h"
 #include "install/utils/TreeRemover.h"
 #include "install/utils/ZipExtractor.h"
 #include "platform/fs/PathError.h"
@@ -96,7 +95,7 @@ bool LinuxFileOperationRunner::extractZip(const std::string& zipFile, const std:
 
 bool LinuxFileOperationRunner::changeOwner(const std::string& path, const std::string& owner) {
     return attempt("Not changing the owner", [&] {
-        auto ids = OwnerText::parse(owner);
+        auto ids = ownerIds(owner);
         if (!ids)
             throw PathError(path, "no such owner \"" + owner + "\"", 0);
         auto entry = Confinement::resolver().entry(path);
@@ -104,6 +103,12 @@ bool LinuxFileOperationRunner::changeOwner(const std::string& path, const std::s
         return ::fchownat(opened.fd.get(), "", ids->user, ids->group, AT_EMPTY_PATH) == 0 ||
                failed("Cannot change the owner of", path);
     });
+}
+
+std::optional<OwnerText::Ids> LinuxFileOperationRunner::ownerIds(const std::string& owner) {
+    if (!lastOwner_ || lastOwner_->first != owner)
+        lastOwner_.emplace(owner, OwnerText::parse(owner));
+    return lastOwner_->second;
 }
 
 bool LinuxFileOperationRunner::changeMode(const std::string& path, const std::string& mode) {

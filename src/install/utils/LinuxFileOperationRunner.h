@@ -1,6 +1,11 @@
 #pragma once
 
 #include "install/utils/FileOperationRunner.h"
+#include "install/utils/OwnerText.h"
+
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace install::utils {
 
@@ -25,6 +30,13 @@ public:
     bool changeOwner(const std::string& path, const std::string& owner) override;
     // A symbolic link is left alone and answers true: a link's own mode means nothing on Linux.
     bool changeMode(const std::string& path, const std::string& mode) override;
+
+private:
+    // An unpacking task gives every entry of its payload the same owner: the account database is
+    // asked once for it, not once per entry.
+    std::optional<OwnerText::Ids> ownerIds(const std::string& owner);
+
+    std::optional<std::pair<std::string, std::optional<OwnerText::Ids>>> lastOwner_;
 };
 
 } // namespace install::utils
