@@ -308,15 +308,17 @@ TEST_F(GuardedResolverTest, EntryNamesTheLastComponentAndItsFolder) {
     }
 }
 
+// A path that is refused, with the error number it is refused with.
+struct RefusedPath {
+    const char* what;
+    std::string path;
+    int code;
+};
+
 TEST_F(GuardedResolverTest, PathsThatNameNoEntryAreRefused) {
     const std::string a = dir.mkdir("a");
     dir.write("a/file", "x");
-    struct Case {
-        const char* what;
-        std::string path;
-        int code;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<RefusedPath> cases = {
         {"the root", "/", EINVAL},
         {"the root, twice", "//", EINVAL},
         {"a dot", a + "/.", EINVAL},
@@ -326,7 +328,7 @@ TEST_F(GuardedResolverTest, PathsThatNameNoEntryAreRefused) {
         {"a missing folder on the way", a + "/missing/x", ENOENT},
         {"a file on the way", a + "/file/x", ENOTDIR},
     };
-    for (const Case& c : cases) {
+    for (const RefusedPath& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(refusal([&] { resolver.entry(c.path); }), c.code);
     }
@@ -335,19 +337,14 @@ TEST_F(GuardedResolverTest, PathsThatNameNoEntryAreRefused) {
 TEST_F(GuardedResolverTest, FoldersAreReachedOrRefusedWhole) {
     const std::string a = dir.mkdir("a");
     dir.write("a/file", "x");
-    struct Case {
-        const char* what;
-        std::string path;
-        int code;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<RefusedPath> cases = {
         {"nothing", "", ENOENT},
         {"a zero byte", dir.path() + std::string("/a\0/b", 5), EINVAL},
         {"a missing folder", a + "/missing", ENOENT},
         {"a file", a + "/file", ENOTDIR},
         {"a file on the way", a + "/file/x", ENOTDIR},
     };
-    for (const Case& c : cases) {
+    for (const RefusedPath& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(refusal([&] { resolver.folder(c.path); }), c.code);
     }

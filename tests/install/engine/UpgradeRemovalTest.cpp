@@ -142,6 +142,17 @@ void seedOldInstallation(const TempDir& parent, const std::vector<std::string>& 
         parent.write("Vorn II/" + leftover(rows[i], i), OLD_CONTENT);
 }
 
+// A "Vorn II" folder with its tag files and everything of both lists: an installation of an earlier
+// release with its tools.
+std::string oldInstallation(const TempDir& parent) {
+    const std::string folder = parent.mkdir("Vorn II");
+    for (const auto& name : InstallPlan::TAG_FILES)
+        parent.write("Vorn II/tags/" + name, "tag");
+    seedOldInstallation(parent, OLD_GAME_FILES);
+    seedOldInstallation(parent, OLD_TOOL_FILES);
+    return folder;
+}
+
 // The rows of which the old content is still there.
 std::vector<std::string> stillThere(const std::string& p, const std::vector<std::string>& rows) {
     std::vector<std::string> left;
@@ -157,11 +168,7 @@ using UpgradeRemovalTest = testsupport::HelperFixture;
 
 TEST_F(UpgradeRemovalTest, AnUpgradeWithTheToolsRemovesEveryOldFileAndKeepsThePlayers) {
     TempDir parent;
-    const std::string p = parent.mkdir("Vorn II");
-    for (const auto& name : InstallPlan::TAG_FILES)
-        parent.write("Vorn II/tags/" + name, "tag");
-    seedOldInstallation(parent, OLD_GAME_FILES);
-    seedOldInstallation(parent, OLD_TOOL_FILES);
+    const std::string p = oldInstallation(parent);
     for (const std::string& own : PLAYERS_OWN)
         parent.write("Vorn II/" + own, "the player's");
     ASSERT_THAT(stillThere(p, OLD_GAME_FILES), ::testing::SizeIs(77));
@@ -183,11 +190,7 @@ TEST_F(UpgradeRemovalTest, AnUpgradeWithTheToolsRemovesEveryOldFileAndKeepsThePl
 // game removes those.
 TEST_F(UpgradeRemovalTest, InstallingTheToolsAloneRemovesOnlyTheOldTools) {
     TempDir parent;
-    const std::string p = parent.mkdir("Vorn II");
-    for (const auto& name : InstallPlan::TAG_FILES)
-        parent.write("Vorn II/tags/" + name, "tag");
-    seedOldInstallation(parent, OLD_GAME_FILES);
-    seedOldInstallation(parent, OLD_TOOL_FILES);
+    const std::string p = oldInstallation(parent);
     InstallPlan plan(InstallType::ToolsOnly, p, true);
 
     testsupport::HelperRun run = testsupport::runHelper(plan.getTasks());
