@@ -38,8 +38,6 @@ public:
     // ignored: "a/b/" names the entry "b" of "a".
     Entry entry(const std::string& path) const;
 
-    const TrustedWriters& trust() const { return trust_; }
-
 private:
     Folder walk(const std::string& path, bool create) const;
 
