@@ -1,7 +1,7 @@
 // The cost of one system tool run through the runner, beside the plainest way to run a program and
 // wait for it.
 #include "install/utils/DirectLauncher.h"
-#include "install/utils/LinuxFileOperationRunner.h"
+#include "install/utils/ToolFileOperationRunner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +10,12 @@
 
 namespace {
 
-class ToolRunner : public install::utils::LinuxFileOperationRunner {
+class ToolRunner : public install::utils::ToolFileOperationRunner {
 public:
-    ToolRunner() : LinuxFileOperationRunner(install::utils::directLauncher()) {}
-    using LinuxFileOperationRunner::runTool;
+    ToolRunner() : ToolFileOperationRunner(install::utils::directLauncher()) {}
+    bool extractZip(const std::string&, const std::string&) override { return false; }
+    bool changeOwner(const std::string&, const std::string&) override { return false; }
+    using ToolFileOperationRunner::runTool;
 };
 
 void RunAndWaitThroughDirectLauncher(benchmark::State& state) {

@@ -188,10 +188,10 @@ TEST(TrustedWriters, AFolderGuardsItsEntriesOnlyWhenNoOneElseMayWriteIt) {
         SCOPED_TRACE(c.what);
         struct stat folder = made(dir.mkdir(c.what), c.owner, c.group, c.mode);
         TrustedWriters trust(c.trusted);
-        EXPECT_EQ(trust.guardsFolder(folder), c.guards);
+        EXPECT_EQ(trust.guardsFolder(-1, folder), c.guards);
         // A folder that guards all its entries guards each one, whoever owns it.
         if (c.guards) {
-            EXPECT_TRUE(trust.guardsEntry(folder, testsupport::nobodyUid()));
+            EXPECT_TRUE(trust.guardsEntry(-1, folder, testsupport::nobodyUid()));
         }
     }
 }
@@ -224,7 +224,7 @@ TEST(TrustedWriters, AStickyFolderGuardsOnlyEntriesOfTrustedOwners) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         struct stat folder = made(dir.mkdir(c.what), c.folderOwner, 0, c.mode);
-        EXPECT_EQ(trust.guardsEntry(folder, c.entryOwner), c.guards);
+        EXPECT_EQ(trust.guardsEntry(-1, folder, c.entryOwner), c.guards);
     }
 }
 
@@ -248,6 +248,6 @@ TEST(TrustedWriters, AFileIsGuardedWhenOnlyTrustedAccountsMayWriteIt) {
     for (const OwnedCase& c : cases) {
         SCOPED_TRACE(c.what);
         struct stat file = made(dir.write(c.what, "x"), c.owner, c.group, c.mode);
-        EXPECT_EQ(TrustedWriters(c.trusted).guardsFile(file), c.guards);
+        EXPECT_EQ(TrustedWriters(c.trusted).guardsFile(-1, file), c.guards);
     }
 }

@@ -8,7 +8,7 @@
 #include "install/utils/Confinement.h"
 #include "install/utils/DirectLauncher.h"
 #include "install/utils/ErrorTrace.h"
-#include "install/utils/FileOperationRunner.h"
+#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/IoError.h"
 
 #include <exception>
@@ -84,7 +84,7 @@ void InstallHelper::run() {
     // could have placed them.
     if (auto user = installingUser(tasks_))
         utils::Confinement::forInstallingUser(*user);
-    auto runner = utils::FileOperationRunner::create(utils::directLauncher());
+    auto runner = utils::PlatformFileOperationRunner::create(utils::directLauncher());
     for (const auto& task : tasks_) {
         task->addStatusListener(this);
         if (auto title = titleOf(*task); title && !writeOrStop([&] { output_.writeTitle(*title); }))

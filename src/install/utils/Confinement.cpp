@@ -36,13 +36,25 @@ void Confinement::forInstallingUser(const std::string& name) {
     current().store(new Rule(name));
 }
 
-const platform::fs::GuardedResolver& Confinement::resolver() {
+namespace {
+
+const Rule& currentRule() {
     if (const Rule* rule = current().load())
-        return rule->resolver;
+        return *rule;
     std::lock_guard guard(settingLock());
     if (!current().load())
         current().store(new Rule(::getuid()));
-    return current().load()->resolver;
+    return *current().load();
+}
+
+} // namespace
+
+const platform::fs::GuardedResolver& Confinement::resolver() {
+    return currentRule().resolver;
+}
+
+const platform::fs::TrustedWriters& Confinement::trust() {
+    return currentRule().trust;
 }
 
 std::string Confinement::pathOf(int fd) {

@@ -13,6 +13,8 @@ namespace install::utils {
 struct Confinement {
     static void forInstallingUser(const std::string& name);
     static const platform::fs::GuardedResolver& resolver();
+    // Who besides root may change what the resolver reaches: root and the installing user.
+    static const platform::fs::TrustedWriters& trust();
     // A path that reaches exactly the file open as `fd`, however it was reached, for calls that take
     // only paths.
     static std::string pathOf(int fd);

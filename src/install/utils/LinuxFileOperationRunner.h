@@ -16,8 +16,6 @@ namespace install::utils {
 // the folder that was checked. Failures are written as one line each to the error output.
 class LinuxFileOperationRunner : public FileOperationRunner {
 public:
-    using FileOperationRunner::FileOperationRunner;
-
     bool makeDirectory(const std::string& folder) override;
     bool makeDirectories(const std::string& folder) override;
     // Never follows a link and never leaves the file system it starts on.

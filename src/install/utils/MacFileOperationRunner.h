@@ -1,14 +1,14 @@
 #pragma once
 
-#include "install/utils/FileOperationRunner.h"
+#include "install/utils/ToolFileOperationRunner.h"
 
 namespace install::utils {
 
 // The runner with the macOS tools: ditto applies the resource forks and Finder data an archive keeps
 // under "__MACOSX" to the files it extracts.
-class MacFileOperationRunner : public FileOperationRunner {
+class MacFileOperationRunner : public ToolFileOperationRunner {
 public:
-    using FileOperationRunner::FileOperationRunner;
+    using ToolFileOperationRunner::ToolFileOperationRunner;
 
     bool extractZip(const std::string& zipFile, const std::string& folder) override;
     bool changeOwner(const std::string& path, const std::string& owner) override;

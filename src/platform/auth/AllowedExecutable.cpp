@@ -23,7 +23,7 @@ std::string whyRefused(int file, const fs::GuardedResolver::Folder& parent, cons
         return std::string("it cannot be looked at: ") + std::strerror(errno);
     if (!S_ISREG(status.st_mode))
         return "it is not a regular file";
-    if (!trust.guardsFile(status))
+    if (!trust.guardsFile(file, status))
         return "it " + UnguardedReason::of(status, trust);
     return FolderAncestry::whyUnguarded(parent.fd.get(), parent.status, status.st_uid, trust);
 }

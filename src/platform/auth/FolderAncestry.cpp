@@ -36,7 +36,7 @@ std::string FolderAncestry::whyUnguarded(int folder, const struct stat& status, 
     int current = folder;
     struct stat currentStatus = status;
     for (;;) {
-        if (!trust.guardsEntry(currentStatus, entryOwner))
+        if (!trust.guardsEntry(current, currentStatus, entryOwner))
             return "the folder " + pathOf(current) + " " + UnguardedReason::of(currentStatus, trust);
         fs::Descriptor parent(::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat parentStatus {};

@@ -137,7 +137,7 @@ GuardedResolver::Folder GuardedResolver::walk(const std::string& path, bool crea
             throw PathError(at, "cannot be looked at", errno);
 
         if (S_ISLNK(status.st_mode)) {
-            if (!trust_.guardsEntry(here.status, status.st_uid))
+            if (!trust_.guardsEntry(here.fd.get(), here.status, status.st_uid))
                 throw PathError(at, "is a symbolic link in a folder that others may change; not following it",
                                 ELOOP);
             if (++links > MAX_LINKS)

@@ -35,7 +35,7 @@ bool TrustedWriters::isTrusted(uid_t uid) const {
     return uid == ROOT || uid == user_;
 }
 
-bool TrustedWriters::guardsFile(const struct stat& file) const {
+bool TrustedWriters::guardsFile(int /*fileFd*/, const struct stat& file) const {
     if (!isTrusted(file.st_uid))
         return false;
     if (file.st_mode & S_IWOTH)
@@ -43,12 +43,12 @@ bool TrustedWriters::guardsFile(const struct stat& file) const {
     return !(file.st_mode & S_IWGRP) || !groupHasOthers(file.st_gid);
 }
 
-bool TrustedWriters::guardsFolder(const struct stat& folder) const {
-    return guardsFile(folder);
+bool TrustedWriters::guardsFolder(int folderFd, const struct stat& folder) const {
+    return guardsFile(folderFd, folder);
 }
 
-bool TrustedWriters::guardsEntry(const struct stat& folder, uid_t entryOwner) const {
-    if (guardsFolder(folder))
+bool TrustedWriters::guardsEntry(int folderFd, const struct stat& folder, uid_t entryOwner) const {
+    if (guardsFolder(folderFd, folder))
         return true;
     // In a sticky folder only the entry's owner, the folder's owner and root may remove or rename it.
     return (folder.st_mode & S_ISVTX) && isTrusted(folder.st_uid) && isTrusted(entryOwner);

@@ -23,16 +23,19 @@ public:
     uid_t user() const { return user_; }
     bool isTrusted(uid_t uid) const;
 
+    // Each takes a descriptor of the entry (O_PATH will do) beside its status, for what the mode bits
+    // alone do not say.
+
     // True when no one but root and the user can add, remove or rename entries of the folder: it is
     // owned by one of them, not writable by others, and writable by its group only when that group
     // has no member but root and the user.
-    bool guardsFolder(const struct stat& folder) const;
+    bool guardsFolder(int folderFd, const struct stat& folder) const;
     // True when an entry owned by `entryOwner` cannot be replaced by anyone else: the folder guards
     // its entries, or it is sticky (as /tmp is), owned by root or the user, and the entry is owned by
     // root or the user, so that only they may remove or rename it.
-    bool guardsEntry(const struct stat& folder, uid_t entryOwner) const;
+    bool guardsEntry(int folderFd, const struct stat& folder, uid_t entryOwner) const;
     // True when a file's own content can be changed by no one but root and the user.
-    bool guardsFile(const struct stat& file) const;
+    bool guardsFile(int fileFd, const struct stat& file) const;
 
 private:
     // True when someone other than root and the user belongs to the group, as a named member or by

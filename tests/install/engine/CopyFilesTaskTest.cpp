@@ -4,7 +4,7 @@
 #include "install/engine/StatusRecorder.h"
 #include "install/engine/TaskWireForm.h"
 #include "install/utils/DirectLauncher.h"
-#include "install/utils/FileOperationRunner.h"
+#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/FileTypeCreatorUtils.h"
 #include "install/utils/PathUtils.h"
 #include "platform/finderinfo/FinderInfo.h"
@@ -50,7 +50,7 @@ class CopyFilesTaskTest : public testing::Test {
 protected:
     testsupport::TempDir temp;
     std::unique_ptr<install::utils::FileOperationRunner> runner =
-        install::utils::FileOperationRunner::create(install::utils::directLauncher());
+        install::utils::PlatformFileOperationRunner::create(install::utils::directLauncher());
     testsupport::StatusRecorder status;
 
     // Runs the task with the recorder as its listener and answers what went to the error output.

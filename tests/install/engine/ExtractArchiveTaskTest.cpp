@@ -4,7 +4,7 @@
 #include "install/engine/StatusRecorder.h"
 #include "install/engine/ZipFixtures.h"
 #include "install/utils/DirectLauncher.h"
-#include "install/utils/FileOperationRunner.h"
+#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/PathUtils.h"
 #include "install/utils/Readlink.h"
 #include "platform/fs/PrintableName.h"
@@ -54,7 +54,7 @@ class ExtractArchiveTaskTest : public testing::Test {
 protected:
     testsupport::TempDir temp;
     std::unique_ptr<install::utils::FileOperationRunner> runner =
-        install::utils::FileOperationRunner::create(install::utils::directLauncher());
+        install::utils::PlatformFileOperationRunner::create(install::utils::directLauncher());
     testsupport::StatusRecorder status;
     std::string zip = temp / "payload.zip";
     std::string dest = temp.mkdir("install/Vorn II");

@@ -6,7 +6,7 @@
 #include "install/engine/TaskListReader.h"
 #include "install/engine/TaskListWriter.h"
 #include "install/utils/DirectLauncher.h"
-#include "install/utils/FileOperationRunner.h"
+#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/MacFileOperationRunner.h"
 #include "install/utils/MemoryInputStream.h"
 #include "support/RecordingLauncher.h"
@@ -45,7 +45,7 @@ template <typename Task> std::shared_ptr<Task> receivedTask(const std::string& t
 class FileTaskFixture : public ::testing::Test {
 protected:
     std::unique_ptr<install::utils::FileOperationRunner> runner =
-        install::utils::FileOperationRunner::create(install::utils::directLauncher());
+        install::utils::PlatformFileOperationRunner::create(install::utils::directLauncher());
     RecordingLauncher recording;
     // The variant that runs one tool per operation, so that what a task asks of its runner shows as
     // the commands recorded.

@@ -10,7 +10,7 @@
 #include "install/engine/TemporaryZipFile.h"
 #include "install/engine/ZipFixtures.h"
 #include "install/utils/DirectLauncher.h"
-#include "install/utils/FileOperationRunner.h"
+#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/IoError.h"
 #include "install/utils/MemoryInputStream.h"
 #include "install/utils/PathUtils.h"
@@ -69,7 +69,7 @@ class UnpackPayloadTaskTest : public testing::Test {
 protected:
     testsupport::TempDir temp;
     std::unique_ptr<install::utils::FileOperationRunner> runner =
-        install::utils::FileOperationRunner::create(install::utils::directLauncher());
+        install::utils::PlatformFileOperationRunner::create(install::utils::directLauncher());
     testsupport::StatusRecorder status;
     std::string payload = temp / "required.zip.7z";
     std::string dest = temp.mkdir("Vorn II");

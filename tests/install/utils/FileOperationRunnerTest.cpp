@@ -1,6 +1,8 @@
-#include "install/utils/FileOperationRunner.h"
+#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/LinuxFileOperationRunner.h"
 #include "install/utils/MacFileOperationRunner.h"
+#include "install/utils/DirectLauncher.h"
+#include "install/utils/ToolFileOperationRunner.h"
 #include "support/CaptureStderr.h"
 #include "support/RecordingLauncher.h"
 #include "support/TempDir.h"
@@ -8,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <unistd.h>
 
@@ -105,7 +108,7 @@ TEST(FileOperationRunnerResult, ALaunchThatFailsAnswersFalseAndWritesItsTrace) {
 TEST(FileOperationRunnerCreate, AnswersTheRunnerOfThisPlatformOverTheGivenLauncher) {
     testsupport::TempDir dir;
     RecordingLauncher launcher;
-    auto runner = FileOperationRunner::create(launcher);
+    auto runner = install::utils::PlatformFileOperationRunner::create(launcher);
     ASSERT_NE(dynamic_cast<LinuxFileOperationRunner*>(runner.get()), nullptr);
     testsupport::CaptureStderr capture;
     EXPECT_FALSE(runner->extractZip(dir / "missing.zip", dir.path()));
@@ -117,11 +120,73 @@ TEST(FileOperationRunnerLinks, ChangeModeOfALinkRunsNothingAndAnswersTrue) {
     std::string target = dir.write("target", "x");
     ASSERT_EQ(::symlink(target.c_str(), (dir / "link").c_str()), 0);
     ASSERT_EQ(::symlink((dir / "missing").c_str(), (dir / "dangling").c_str()), 0);
-    RecordingLauncher launcher;
-    LinuxFileOperationRunner runner(launcher);
+    LinuxFileOperationRunner runner;
     EXPECT_TRUE(runner.changeMode(dir / "link", "777"));
     EXPECT_TRUE(runner.changeMode(dir / "dangling", "777"));
     testsupport::CaptureStderr capture;
     EXPECT_FALSE(runner.changeMode(dir / "missing", "777")) << "a missing path fails in-process";
-    EXPECT_TRUE(launcher.commands().empty());
 }
+
+namespace {
+
+// The tool runner alone, over the launcher the helper would use, with its tool step open to tests.
+class ToolRunner : public install::utils::ToolFileOperationRunner {
+public:
+    ToolRunner() : ToolFileOperationRunner(install::utils::directLauncher()) {}
+    bool extractZip(const std::string&, const std::string&) override { return false; }
+    bool changeOwner(const std::string&, const std::string&) override { return false; }
+    using ToolFileOperationRunner::runTool;
+};
+
+} // namespace
+
+TEST(ToolFileOperationRunner, ToolsRunInTheWorkingFolderOfThisProcess) {
+    testsupport::TempDir dir;
+    char saved[4096];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    ToolRunner runner;
+    bool made = runner.runTool({"/bin/mkdir", "made here"});
+    ASSERT_EQ(::chdir(saved), 0);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "made here"));
+}
+
+TEST(ToolFileOperationRunner, AToolThatCannotBeStartedAnswersFalseWithATrace) {
+    testsupport::TempDir dir;
+    std::string notExecutable = dir.write("tool", "#!/bin/sh\nexit 0\n");
+    for (const std::string& tool : {dir / "no such tool", notExecutable, dir.path()}) {
+        SCOPED_TRACE(tool);
+        ToolRunner runner;
+        testsupport::CaptureStderr capture;
+        EXPECT_FALSE(runner.runTool({tool, "x"}));
+        std::string trace = capture.text();
+        EXPECT_THAT(trace, testing::HasSubstr("IoError: Cannot run program \"" + tool + "\""));
+        EXPECT_THAT(trace, testing::HasSubstr("\tat ")) << "the trace says where";
+    }
+}
+
+TEST(ToolFileOperationRunner, AFailingToolIsSilentAndASignalledOneIsAFailure) {
+    ToolRunner runner;
+    testsupport::CaptureStderr capture;
+    EXPECT_FALSE(runner.runTool({"/bin/false"}));
+    EXPECT_FALSE(runner.runTool({"/bin/sh", "-c", "kill -9 $$"}));
+    EXPECT_FALSE(runner.runTool({"/bin/mkdir", "/proc/cannot/be/made"}));
+    EXPECT_EQ(capture.text(), "") << "neither the runner nor the tool writes to the error output";
+}
+
+TEST(ToolFileOperationRunner, AToolThatWritesAGreatDealStillRunsToItsEnd) {
+    ToolRunner runner;
+    // Far more than any pipe holds, on both outputs; then a status that shows it got to the end.
+    EXPECT_TRUE(
+        runner.runTool({"/bin/sh", "-c", "head -c 8000000 /dev/zero >&2; head -c 8000000 /dev/zero"}));
+    EXPECT_FALSE(runner.runTool({"/bin/sh", "-c", "head -c 8000000 /dev/zero >&2; exit 3"}));
+}
+
+TEST(ToolFileOperationRunner, AToolReadsAnEmptyInput) {
+    ToolRunner runner;
+    // `read` fails at the end of its input; a terminal or an inherited pipe would block or succeed.
+    EXPECT_FALSE(runner.runTool({"/bin/sh", "-c", "read line"}));
+    EXPECT_TRUE(runner.runTool({"/bin/sh", "-c", "test \"$(head -c 1 | wc -c)\" = 0"}));
+}
+

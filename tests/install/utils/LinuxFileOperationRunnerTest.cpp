@@ -22,19 +22,14 @@
 #include <string>
 #include <vector>
 
-using install::utils::directLauncher;
 using install::utils::LinuxFileOperationRunner;
 using testing::HasSubstr;
 using testsupport::TempDir;
 
 namespace {
 
-// The runner as the helper makes it, with its tool step open to tests.
-class Runner : public LinuxFileOperationRunner {
-public:
-    Runner() : LinuxFileOperationRunner(directLauncher()) {}
-    using LinuxFileOperationRunner::runTool;
-};
+// The runner as the helper makes it.
+using Runner = LinuxFileOperationRunner;
 
 struct stat lstatOf(const std::string& path) {
     struct stat st {};
@@ -225,56 +220,6 @@ TEST(LinuxFileOperationRunner, RemoveTreeLeavesWhatIsMountedInsideInPlace) {
     EXPECT_EQ(testsupport::readFile(mounted + "/game.sav"), "saved");
     EXPECT_FALSE(exists(tree + "/Vorn II/readme.txt")) << "the rest is removed all the same";
     outside.expectUnchanged();
-}
-
-TEST(LinuxFileOperationRunner, ToolsRunInTheWorkingFolderOfThisProcess) {
-    TempDir dir;
-    char saved[4096];
-    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-    Runner runner;
-    bool made = runner.runTool({"/bin/mkdir", "made here"});
-    ASSERT_EQ(::chdir(saved), 0);
-    EXPECT_TRUE(made);
-    EXPECT_TRUE(exists(dir / "made here"));
-}
-
-TEST(LinuxFileOperationRunner, AToolThatCannotBeStartedAnswersFalseWithATrace) {
-    TempDir dir;
-    std::string notExecutable = dir.write("tool", "#!/bin/sh\nexit 0\n");
-    for (const std::string& tool : {dir / "no such tool", notExecutable, dir.path()}) {
-        SCOPED_TRACE(tool);
-        Runner runner;
-        testsupport::CaptureStderr capture;
-        EXPECT_FALSE(runner.runTool({tool, "x"}));
-        std::string trace = capture.text();
-        EXPECT_THAT(trace, HasSubstr("IoError: Cannot run program \"" + tool + "\""));
-        EXPECT_THAT(trace, HasSubstr("\tat ")) << "the trace says where";
-    }
-}
-
-TEST(LinuxFileOperationRunner, AFailingToolIsSilentAndASignalledOneIsAFailure) {
-    Runner runner;
-    testsupport::CaptureStderr capture;
-    EXPECT_FALSE(runner.runTool({"/bin/false"}));
-    EXPECT_FALSE(runner.runTool({"/bin/sh", "-c", "kill -9 $$"}));
-    EXPECT_FALSE(runner.runTool({"/bin/mkdir", "/proc/cannot/be/made"}));
-    EXPECT_EQ(capture.text(), "") << "neither the runner nor the tool writes to the error output";
-}
-
-TEST(LinuxFileOperationRunner, AToolThatWritesAGreatDealStillRunsToItsEnd) {
-    Runner runner;
-    // Far more than any pipe holds, on both outputs; then a status that shows it got to the end.
-    EXPECT_TRUE(
-        runner.runTool({"/bin/sh", "-c", "head -c 8000000 /dev/zero >&2; head -c 8000000 /dev/zero"}));
-    EXPECT_FALSE(runner.runTool({"/bin/sh", "-c", "head -c 8000000 /dev/zero >&2; exit 3"}));
-}
-
-TEST(LinuxFileOperationRunner, AToolReadsAnEmptyInput) {
-    Runner runner;
-    // `read` fails at the end of its input; a terminal or an inherited pipe would block or succeed.
-    EXPECT_FALSE(runner.runTool({"/bin/sh", "-c", "read line"}));
-    EXPECT_TRUE(runner.runTool({"/bin/sh", "-c", "test \"$(head -c 1 | wc -c)\" = 0"}));
 }
 
 TEST(LinuxFileOperationRunner, ExtractZipReplacesFilesAndLeavesOutTheFinderData) {
