@@ -1,3 +1,4 @@
+#include "platform/auth/CurrentBackend.h"
 #include "platform/auth/Authorization.h"
 #include "platform/auth/AuthorizationBackend.h"
 #include "platform/auth/RootBackend.h"
@@ -32,12 +33,12 @@ protected:
     void TearDown() override {
         if (authorization)
             AuthorizationFree(authorization, kAuthorizationFlagDefaults);
-        AuthorizationBackend::setCurrent(nullptr);
+        CurrentBackend::set(nullptr);
     }
 
     // A fresh authorization over the given back end, holding the right.
     void grantWith(std::shared_ptr<AuthorizationBackend> backend) {
-        AuthorizationBackend::setCurrent(std::move(backend));
+        CurrentBackend::set(std::move(backend));
         ASSERT_EQ(AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization), 0);
         ASSERT_EQ(AuthorizationCopyRights(authorization, &adminRights, nullptr, askFlags, nullptr), 0);
     }
@@ -85,7 +86,7 @@ protected:
 TEST_F(AuthorizationTest, RootProcessIsGrantedAtOnceByDefault) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root";
-    EXPECT_NE(dynamic_cast<RootBackend*>(AuthorizationBackend::current().get()), nullptr);
+    EXPECT_NE(dynamic_cast<RootBackend*>(CurrentBackend::get().get()), nullptr);
     ASSERT_EQ(AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization), 0);
     EXPECT_EQ(AuthorizationCopyRights(authorization, &adminRights, nullptr, askFlags, nullptr), 0);
     EXPECT_EQ(converse({"/usr/bin/id", "-u"}), "0\n");
@@ -98,7 +99,7 @@ TEST_F(AuthorizationTest, OrdinaryUserAsksThroughTheTrampolineBesideTheProgram) 
     EXPECT_TRUE(testsupport::asNobody(
         [] {
             // Only looked at: asking would start the real pkexec.
-            auto backend = AuthorizationBackend::current();
+            auto backend = CurrentBackend::get();
             return dynamic_cast<TrampolineBackend*>(backend.get()) != nullptr;
         },
         &errors))
@@ -186,7 +187,7 @@ TEST_F(AuthorizationTest, GrantedAuthorizationIsNotAskedAgain) {
 TEST_F(AuthorizationTest, RefusedRequestLeavesNoRightAndAsksAgainNextTime) {
     auto backend = std::make_shared<testsupport::ScriptedAuthorizationBackend>(
         std::vector<OSStatus>{errAuthorizationCanceled, errAuthorizationDenied, 0});
-    AuthorizationBackend::setCurrent(backend);
+    CurrentBackend::set(backend);
     ASSERT_EQ(AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization), 0);
     EXPECT_EQ(AuthorizationCopyRights(authorization, &adminRights, nullptr, askFlags, nullptr),
               errAuthorizationCanceled);
@@ -219,7 +220,7 @@ TEST_F(AuthorizationTest, RequestsThatAskNoOneOrForAnotherRight) {
     };
     for (const Case& each : cases) {
         auto backend = std::make_shared<testsupport::ScriptedAuthorizationBackend>(std::vector<OSStatus>{0});
-        AuthorizationBackend::setCurrent(backend);
+        CurrentBackend::set(backend);
         AuthorizationRef fresh = nullptr;
         ASSERT_EQ(AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &fresh), 0);
         EXPECT_EQ(AuthorizationCopyRights(fresh, each.rights, nullptr, each.flags, nullptr), each.expected)
@@ -233,7 +234,7 @@ TEST_F(AuthorizationTest, RequestsThatAskNoOneOrForAnotherRight) {
 TEST_F(AuthorizationTest, CreateWithRightsObtainsThemAtOnce) {
     auto backend = std::make_shared<testsupport::ScriptedAuthorizationBackend>(
         std::vector<OSStatus>{errAuthorizationCanceled, 0});
-    AuthorizationBackend::setCurrent(backend);
+    CurrentBackend::set(backend);
     AuthorizationRef refused = nullptr;
     EXPECT_EQ(AuthorizationCreate(&adminRights, nullptr, askFlags, &refused), errAuthorizationCanceled);
     EXPECT_EQ(refused, nullptr);
@@ -260,7 +261,7 @@ TEST_F(AuthorizationTest, InvalidReferencesPointersAndFlags) {
 
 TEST_F(AuthorizationTest, TrampolineCannotAskWithoutInteraction) {
     // Were the program in pkexec's place started at all, its end would be a refusal instead.
-    AuthorizationBackend::setCurrent(std::make_shared<TrampolineBackend>("/bin/false", "/nonexistent"));
+    CurrentBackend::set(std::make_shared<TrampolineBackend>("/bin/false", "/nonexistent"));
     ASSERT_EQ(AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization), 0);
     EXPECT_EQ(AuthorizationCopyRights(authorization, &adminRights, nullptr, kAuthorizationFlagExtendRights,
                                       nullptr),

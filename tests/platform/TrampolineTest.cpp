@@ -1,6 +1,7 @@
 #include "platform/auth/Trampoline.h"
 #include "platform/auth/Authorization.h"
 #include "platform/auth/AuthorizationBackend.h"
+#include "platform/auth/CurrentBackend.h"
 #include "platform/auth/TrampolineBackend.h"
 #include "platform/auth/TrampolineGrant.h"
 #include "platform/auth/TrampolineLog.h"
@@ -437,7 +438,7 @@ protected:
     void TearDown() override {
         if (authorization)
             AuthorizationFree(authorization, kAuthorizationFlagDefaults);
-        AuthorizationBackend::setCurrent(nullptr);
+        CurrentBackend::set(nullptr);
     }
 
     // A program in pkexec's place running `body` (a shell script; "$@" is the trampoline).
@@ -448,7 +449,7 @@ protected:
     }
 
     OSStatus authorizeWith(const std::string& pkexec) {
-        AuthorizationBackend::setCurrent(std::make_shared<TrampolineBackend>(pkexec, trampoline));
+        CurrentBackend::set(std::make_shared<TrampolineBackend>(pkexec, trampoline));
         EXPECT_EQ(AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization), 0);
         AuthorizationItem right{kAuthorizationRightInstallAdmin, 0, nullptr, 0};
         AuthorizationRights rights{1, &right};
@@ -510,26 +511,53 @@ bool becomesTrue(const std::function<bool()>& state, int seconds) {
 }
 
 TEST_F(TrampolineProgram, RefusalsOfPkexecAndEarlyEndsAreNoRight) {
+    const std::string noAuthority =
+        "Error getting authority: Error initializing authority: Could not connect: No such file or directory";
+    const std::string noAgent = "Error executing command as another user: No authentication agent found.";
     struct Case {
         const char* what;
         std::string body;
         OSStatus expected;
+        std::string whyNotAsked; // pkexec's words when nobody could be asked
     } cases[] = {
-        {"not authorized", "exit 127", errAuthorizationDenied},
-        {"dialog dismissed", "exit 126", errAuthorizationCanceled},
-        {"ended without starting it", "exit 0", errAuthorizationDenied},
-        {"trampoline ended before ready", "exec /bin/true", errAuthorizationDenied},
-        {"killed", "kill -9 $$", errAuthorizationDenied},
-        {"something other than ready", "printf X; exec cat", errAuthorizationDenied},
+        {"not authorized", "exit 127", errAuthorizationDenied, ""},
+        {"not authorized, in pkexec's words",
+         "echo 'Error executing command as another user: Not authorized' >&2; echo >&2; "
+         "echo 'This incident has been reported.' >&2; exit 127",
+         errAuthorizationDenied, ""},
+        {"dialog dismissed",
+         "echo 'Error executing command as another user: Request dismissed' >&2; exit 126",
+         errAuthorizationCanceled, ""},
+        {"no polkit authority", "echo '" + noAuthority + "' >&2; exit 127",
+         errAuthorizationInteractionNotAllowed, noAuthority},
+        {"no authentication agent", "printf '%s\\n\\n' '" + noAgent + "' >&2; exit 127",
+         errAuthorizationInteractionNotAllowed, noAgent},
+        {"ended without starting it", "exit 0", errAuthorizationDenied, ""},
+        {"trampoline ended before ready", "exec /bin/true", errAuthorizationDenied, ""},
+        {"killed", "kill -9 $$", errAuthorizationDenied, ""},
+        {"something other than ready", "printf X; exec cat", errAuthorizationDenied, ""},
     };
     for (const Case& each : cases) {
         EXPECT_EQ(authorizeWith(standIn(each.body)), each.expected) << each.what;
+        EXPECT_EQ(AuthorizationWhyNotAsked(authorization), each.whyNotAsked) << each.what;
         OSStatus status = 0;
         EXPECT_EQ(start(installer, status), -1) << each.what;
         EXPECT_EQ(status, errAuthorizationDenied) << each.what;
         AuthorizationFree(authorization, kAuthorizationFlagDefaults);
         authorization = nullptr;
     }
+}
+
+TEST_F(TrampolineProgram, PkexecThatCannotBeStartedAsksNobodyAndSaysWhy) {
+    const std::string missing = folder / "no pkexec here";
+    EXPECT_EQ(authorizeWith(missing), errAuthorizationInteractionNotAllowed);
+    EXPECT_EQ(AuthorizationWhyNotAsked(authorization),
+              missing + " cannot be started: No such file or directory");
+    const std::string notExecutable = folder.write("pkexec", "#!/bin/sh\nexit 0\n");
+    AuthorizationFree(authorization, kAuthorizationFlagDefaults);
+    EXPECT_EQ(authorizeWith(notExecutable), errAuthorizationInteractionNotAllowed);
+    EXPECT_EQ(AuthorizationWhyNotAsked(authorization),
+              notExecutable + " cannot be started: Permission denied");
 }
 
 TEST_F(TrampolineProgram, TwoStartsOnOneAuthorization) {

@@ -3,6 +3,7 @@
 #include "platform/auth/AuthorizationBackend.h"
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -13,10 +14,15 @@ namespace testsupport {
 // to really hold the right; without it they run as the test's user.
 class ScriptedAuthorizationBackend : public platform::auth::AuthorizationBackend {
 public:
+    // What it says when it answers errAuthorizationInteractionNotAllowed, as pkexec would.
+    static constexpr const char* WHY_NOT_ASKED =
+        "Error executing command as another user: No authentication agent found.";
+
     explicit ScriptedAuthorizationBackend(std::vector<platform::auth::OSStatus> answers);
 
     platform::auth::OSStatus acquire(bool interactionAllowed,
-                                     std::unique_ptr<platform::auth::AuthorizationGrant>& grant) override;
+                                     std::unique_ptr<platform::auth::AuthorizationGrant>& grant,
+                                     std::string& whyNotAsked) override;
 
     int requests() const { return requests_; }
     bool lastInteractionAllowed() const { return lastInteractionAllowed_; }

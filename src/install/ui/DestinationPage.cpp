@@ -92,8 +92,8 @@ void DestinationPage::showFolderSentence(const std::optional<std::string>& folde
     WrappedSentence::show(*chosenFolderLabel_, sentence, SENTENCE_WIDTH);
 }
 
-bool DestinationPage::mayRun(engine::InstallPlan& plan) {
-    return !plan.mustEscalate() || DestinationPageServices::authorize();
+bool DestinationPage::mayRun(engine::InstallPlan& plan) const {
+    return !plan.mustEscalate() || DestinationPageServices::authorize(getWindow());
 }
 
 } // namespace install::ui

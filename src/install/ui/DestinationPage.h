@@ -77,7 +77,7 @@ protected:
 
     // Whether the plan may run: yes when no task needs administrator rights, else whether they are
     // granted (the system's dialog asks when they are not held yet).
-    static bool mayRun(engine::InstallPlan& plan);
+    bool mayRun(engine::InstallPlan& plan) const;
 
 private:
     QLabel* spaceLabel_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace install::ui {
 
 // What the destination pages ask of the installer beyond their own widgets: the sentence that
@@ -13,8 +15,10 @@ public:
     static std::string chosenFolderText(const std::string& folder, const std::string& action);
 
     // Asks for administrator rights, with the system's dialog when they are not held yet; yes when
-    // they are held now. Blocks the interface thread while the dialog is up.
-    static bool authorize();
+    // they are held now. Blocks the interface thread while the dialog is up. A person who refuses or
+    // dismisses the dialog sees nothing more; when no dialog could come at all, a message box over
+    // `owner` says why, so that the page does not seem to ignore the click.
+    static bool authorize(QWidget* owner = nullptr);
 };
 
 } // namespace install::ui

@@ -18,6 +18,8 @@ namespace {
 // flag sees the reference.
 std::atomic<bool> authorized{false};
 auth::AuthorizationRef authorization = nullptr;
+// Of the last attempt; only the interface thread asks.
+std::optional<std::string> notAsked;
 
 constexpr auth::AuthorizationFlags askFlags = auth::kAuthorizationFlagInteractionAllowed |
                                               auth::kAuthorizationFlagExtendRights |
@@ -50,7 +52,12 @@ bool PrivilegedExec::authenticate() {
     return authenticateImpl();
 }
 
+std::optional<std::string> PrivilegedExec::whyNotAsked() {
+    return notAsked;
+}
+
 bool PrivilegedExec::authenticateImpl() {
+    notAsked.reset();
     if (authorized.load(std::memory_order_acquire))
         return true;
     if (authorization) {
@@ -64,7 +71,10 @@ bool PrivilegedExec::authenticateImpl() {
     }
     auth::AuthorizationItem right{auth::kAuthorizationRightInstallAdmin, 0, nullptr, 0};
     auth::AuthorizationRights rights{1, &right};
-    if (auth::AuthorizationCopyRights(authorization, &rights, nullptr, askFlags, nullptr) != 0)
+    auth::OSStatus status = auth::AuthorizationCopyRights(authorization, &rights, nullptr, askFlags, nullptr);
+    if (status == auth::errAuthorizationInteractionNotAllowed)
+        notAsked = auth::AuthorizationWhyNotAsked(authorization);
+    if (status != auth::errAuthorizationSuccess)
         return false;
     authorized.store(true, std::memory_order_release);
     return true;

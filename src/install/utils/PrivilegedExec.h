@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ public:
     // Yes when the process holds the right, showing the system's dialog if need be (never again after
     // a success; again after a refusal or a cancelled dialog).
     static bool authenticate();
+    // After an authenticate that answered no: why nobody could be asked at all (no way of asking on
+    // this machine), or none when the person was asked and refused or cancelled.
+    static std::optional<std::string> whyNotAsked();
 
     // Starts the command (the program's path first, then its arguments) with administrator rights:
     // its process, or none when authorization is refused or the start fails.

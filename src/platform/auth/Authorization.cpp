@@ -1,6 +1,6 @@
 #include "platform/auth/Authorization.h"
 
-#include "platform/auth/AuthorizationBackend.h"
+#include "platform/auth/CurrentBackend.h"
 
 #include <cstring>
 #include <mutex>
@@ -15,6 +15,7 @@ struct AuthorizationOpaqueRef {
     // Serialises asking and starting, so that two threads never talk to one helper at once.
     std::mutex lock;
     std::unique_ptr<AuthorizationGrant> grant;
+    std::string whyNotAsked; // of the last attempt that could ask nobody
 };
 
 namespace {
@@ -38,7 +39,7 @@ OSStatus AuthorizationCreate(const AuthorizationRights* rights, const Authorizat
     if (!authorization)
         return errAuthorizationInvalidPointer;
     auto created = new AuthorizationOpaqueRef;
-    created->backend = AuthorizationBackend::current();
+    created->backend = CurrentBackend::get();
     if (rights && rights->count > 0 && (flags & kAuthorizationFlagExtendRights)) {
         OSStatus status = AuthorizationCopyRights(created, rights, environment, flags, nullptr);
         if (status != errAuthorizationSuccess) {
@@ -65,7 +66,19 @@ OSStatus AuthorizationCopyRights(AuthorizationRef authorization, const Authoriza
     if (!(flags & kAuthorizationFlagExtendRights))
         return errAuthorizationDenied;
     bool interactionAllowed = (flags & kAuthorizationFlagInteractionAllowed) != 0;
-    return authorization->backend->acquire(interactionAllowed, authorization->grant);
+    authorization->whyNotAsked.clear();
+    OSStatus status =
+        authorization->backend->acquire(interactionAllowed, authorization->grant, authorization->whyNotAsked);
+    if (status != errAuthorizationInteractionNotAllowed)
+        authorization->whyNotAsked.clear();
+    return status;
+}
+
+std::string AuthorizationWhyNotAsked(AuthorizationRef authorization) {
+    if (!authorization)
+        return {};
+    std::lock_guard guard(authorization->lock);
+    return authorization->whyNotAsked;
 }
 
 OSStatus AuthorizationExecuteWithPrivileges(AuthorizationRef authorization, const char* pathToTool,

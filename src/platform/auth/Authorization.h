@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // The part of Authorization Services the installer uses, under the platform's own names, so that the
 // code above it reads as it would on a Mac. How the right is obtained and how a command is started
@@ -62,6 +63,12 @@ OSStatus AuthorizationCreate(const AuthorizationRights* rights, const Authorizat
 OSStatus AuthorizationCopyRights(AuthorizationRef authorization, const AuthorizationRights* rights,
                                  const AuthorizationEnvironment* environment, AuthorizationFlags flags,
                                  AuthorizationRights** authorizedRights);
+
+// Why the last AuthorizationCopyRights of the authorization that answered
+// errAuthorizationInteractionNotAllowed could ask nobody, in the words of the system's own tool where
+// it gave any; empty after any other answer. The stand-in's own addition: Linux may have no way at all
+// of asking (no polkit authority, no agent), and the person at the screen deserves to know why.
+std::string AuthorizationWhyNotAsked(AuthorizationRef authorization);
 
 // Starts `pathToTool` (absolute, no shell, no search) with the null-terminated `arguments` and the
 // granted right. The command's standard input and output are both one end of a socket pair; the

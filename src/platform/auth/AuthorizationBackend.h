@@ -4,6 +4,7 @@
 #include "platform/auth/AuthorizationGrant.h"
 
 #include <memory>
+#include <string>
 
 namespace platform::auth {
 
@@ -15,13 +16,10 @@ public:
 
     // Obtains the right, asking the user when `interactionAllowed`. On success answers
     // errAuthorizationSuccess and fills `grant`; otherwise an error status and `grant` stays empty.
-    virtual OSStatus acquire(bool interactionAllowed, std::unique_ptr<AuthorizationGrant>& grant) = 0;
-
-    // The back end new authorizations take: the one set last, else the default of the process (granted
-    // at once when it runs as root, otherwise through pkexec and the trampoline).
-    static std::shared_ptr<AuthorizationBackend> current();
-    // Sets the back end of later authorizations; null goes back to the default.
-    static void setCurrent(std::shared_ptr<AuthorizationBackend> backend);
+    // errAuthorizationInteractionNotAllowed says that nobody could be asked at all; `whyNotAsked`
+    // then says why, in the words of the system's own tool where it gave any.
+    virtual OSStatus acquire(bool interactionAllowed, std::unique_ptr<AuthorizationGrant>& grant,
+                             std::string& whyNotAsked) = 0;
 };
 
 } // namespace platform::auth

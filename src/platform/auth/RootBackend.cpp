@@ -4,7 +4,7 @@
 
 namespace platform::auth {
 
-OSStatus RootBackend::acquire(bool, std::unique_ptr<AuthorizationGrant>& grant) {
+OSStatus RootBackend::acquire(bool, std::unique_ptr<AuthorizationGrant>& grant, std::string&) {
     grant = std::make_unique<DirectGrant>();
     return errAuthorizationSuccess;
 }

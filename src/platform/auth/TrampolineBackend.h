@@ -18,10 +18,13 @@ public:
     // beside our own executable.
     explicit TrampolineBackend(std::string pkexecProgram = PKEXEC, std::string trampolinePath = besideSelf());
 
-    // pkexec's exit status 126 (the dialog dismissed) is errAuthorizationCanceled; 127 (not authorized)
-    // and any end before the ready byte are errAuthorizationDenied. Without interaction nothing can be
-    // asked: errAuthorizationInteractionNotAllowed.
-    OSStatus acquire(bool interactionAllowed, std::unique_ptr<AuthorizationGrant>& grant) override;
+    // pkexec's exit status 126 (the dialog dismissed) is errAuthorizationCanceled; 127 because the
+    // person was not authorized, and any other end before the ready byte, errAuthorizationDenied.
+    // Nobody can be asked (errAuthorizationInteractionNotAllowed, with why) when interaction is not
+    // allowed, when pkexec cannot be started, or when it ends with 127 saying anything else (no
+    // polkit authority, no authentication agent).
+    OSStatus acquire(bool interactionAllowed, std::unique_ptr<AuthorizationGrant>& grant,
+                     std::string& whyNotAsked) override;
 
     static std::string besideSelf();
 

@@ -3,6 +3,7 @@
 #include "install/engine/HelperSession.h"
 #include "install/utils/AuthProcess.h"
 #include "install/utils/PrivilegedExec.h"
+#include "platform/auth/CurrentBackend.h"
 #include "platform/auth/AuthorizationBackend.h"
 #include "support/ScriptedAuthorizationBackend.h"
 #include "support/TempDir.h"
@@ -22,7 +23,7 @@ using install::engine::HelperSession;
 using testsupport::TempDir;
 
 TEST(HelperSessionTest, APrivilegedHelperStopsAtItsNextRecordOnceLetGoAndItsEndIsSeenOnItsPipe) {
-    platform::auth::AuthorizationBackend::setCurrent(
+    platform::auth::CurrentBackend::set(
         std::make_shared<testsupport::ScriptedAuthorizationBackend>(
             std::vector<platform::auth::OSStatus>{platform::auth::errAuthorizationSuccess}));
     TempDir dir;
@@ -44,7 +45,7 @@ TEST(HelperSessionTest, APrivilegedHelperStopsAtItsNextRecordOnceLetGoAndItsEndI
     session.letGo();
     ASSERT_TRUE(session.awaitEnd(std::chrono::seconds(60)));
     EXPECT_TRUE(std::filesystem::exists(ended));
-    platform::auth::AuthorizationBackend::setCurrent(nullptr);
+    platform::auth::CurrentBackend::set(nullptr);
 }
 
 } // namespace

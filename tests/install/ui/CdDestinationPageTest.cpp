@@ -416,6 +416,33 @@ TEST_F(CdDestinationPageTest, FolderNeedingAdministratorRightsAsksForThemOnConti
     EXPECT_TRUE(writableAsksNothing) << errors;
 }
 
+TEST_F(CdDestinationPageTest, WhenNobodyCanBeAskedForRightsAMessageSaysWhyAndThePageStays) {
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "needs root to drop to nobody";
+    for (const std::string& folder : {dir.path(), dir / "Volumes", dir / "Volumes/Data"})
+        ::chmod(folder.c_str(), 0755);
+    opened();
+    testsupport::ScopedAuthorization noWay({errAuthorizationInteractionNotAllowed, errAuthorizationCanceled});
+    const QString expected = QString("Administrator rights cannot be asked for on this computer: ") +
+                             ScriptedAuthorizationBackend::WHY_NOT_ASKED;
+    std::string errors;
+    const bool told = testsupport::asNobody(
+        [&] {
+            const bool stays = !page->canContinue() && messages().size() == 1 &&
+                               messages()[0].text == expected && messages()[0].owner == &window &&
+                               messages()[0].title == "Message";
+            // A dismissed dialog is the person's own answer: nothing more is shown.
+            const bool dismissedSilently = !page->canContinue() && messages().size() == 1;
+            std::fprintf(stderr, "stays %d, dismissed silently %d, messages %zu\n", stays, dismissedSilently,
+                         messages().size());
+            for (const auto& message : messages())
+                std::fprintf(stderr, "message: %s\n", message.text.toStdString().c_str());
+            return stays && dismissedSilently && noWay.backend->requests() == 2;
+        },
+        &errors);
+    EXPECT_TRUE(told) << errors;
+}
+
 TEST_F(CdDestinationPageTest, FolderNeedingAdministratorRightsGoesOnOnceGranted) {
     if (!testsupport::runningAsRoot())
         GTEST_SKIP() << "needs root to drop to nobody";

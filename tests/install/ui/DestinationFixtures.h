@@ -8,6 +8,7 @@
 #include "install/engine/InstallRecognition.h"
 #include "install/ui/InstallProgressPage.h"
 #include "install/utils/ExecutablePath.h"
+#include "platform/auth/CurrentBackend.h"
 #include "platform/auth/AuthorizationBackend.h"
 #include "support/ScriptedAuthorizationBackend.h"
 
@@ -86,9 +87,9 @@ class ScopedAuthorization {
 public:
     explicit ScopedAuthorization(std::vector<platform::auth::OSStatus> answers)
         : backend(std::make_shared<ScriptedAuthorizationBackend>(std::move(answers))) {
-        platform::auth::AuthorizationBackend::setCurrent(backend);
+        platform::auth::CurrentBackend::set(backend);
     }
-    ~ScopedAuthorization() { platform::auth::AuthorizationBackend::setCurrent(nullptr); }
+    ~ScopedAuthorization() { platform::auth::CurrentBackend::set(nullptr); }
     ScopedAuthorization(const ScopedAuthorization&) = delete;
     ScopedAuthorization& operator=(const ScopedAuthorization&) = delete;
 

@@ -1,5 +1,6 @@
 #include "install/ui/InstallerUI.h"
 
+#include "platform/auth/CurrentBackend.h"
 #include "support/ScopedVolumesFolder.h"
 #include "support/ScriptedAuthorizationBackend.h"
 #include "support/TempDir.h"
@@ -64,7 +65,7 @@ TEST(Authorize, AsksAgainAfterARefusalAndNeverAfterAGrant) {
     using namespace platform::auth;
     auto backend = std::make_shared<testsupport::ScriptedAuthorizationBackend>(
         std::vector<OSStatus>{errAuthorizationCanceled, errAuthorizationDenied, errAuthorizationSuccess});
-    AuthorizationBackend::setCurrent(backend);
+    CurrentBackend::set(backend);
     EXPECT_FALSE(InstallerUI::authorize()) << "cancelled";
     EXPECT_EQ(backend->requests(), 1);
     EXPECT_TRUE(backend->lastInteractionAllowed()) << "the dialog is shown";
@@ -74,5 +75,5 @@ TEST(Authorize, AsksAgainAfterARefusalAndNeverAfterAGrant) {
     EXPECT_EQ(backend->requests(), 3);
     EXPECT_TRUE(InstallerUI::authorize());
     EXPECT_EQ(backend->requests(), 3) << "no dialog once granted";
-    AuthorizationBackend::setCurrent(nullptr);
+    CurrentBackend::set(nullptr);
 }

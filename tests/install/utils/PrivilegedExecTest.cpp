@@ -1,5 +1,6 @@
 #include "install/utils/PrivilegedExec.h"
 #include "install/utils/IoError.h"
+#include "platform/auth/CurrentBackend.h"
 #include "platform/auth/AuthorizationBackend.h"
 #include "platform/auth/TrampolineBackend.h"
 #include "support/ScriptedAuthorizationBackend.h"
@@ -49,7 +50,7 @@ void runAlone(void (*scenario)()) {
 
 std::shared_ptr<ScriptedAuthorizationBackend> answering(std::vector<OSStatus> answers) {
     auto backend = std::make_shared<ScriptedAuthorizationBackend>(std::move(answers));
-    AuthorizationBackend::setCurrent(backend);
+    CurrentBackend::set(backend);
     return backend;
 }
 
@@ -180,11 +181,11 @@ void throughTheTrampoline() {
         std::filesystem::path(installer).parent_path() / TrampolineBackend::TRAMPOLINE_NAME;
     ASSERT_EQ(::access(trampoline.c_str(), X_OK), 0) << trampoline;
 
-    AuthorizationBackend::setCurrent(
+    CurrentBackend::set(
         std::make_shared<TrampolineBackend>(standIn("dismissed", "exit 126"), trampoline));
     EXPECT_FALSE(PrivilegedExec::authenticate());
     EXPECT_EQ(PrivilegedExec::exec({installer, "-helper"}), nullptr) << "asked again, refused again";
-    AuthorizationBackend::setCurrent(
+    CurrentBackend::set(
         std::make_shared<TrampolineBackend>(standIn("granting", "exec \"$@\""), trampoline));
     EXPECT_TRUE(PrivilegedExec::authenticate());
     std::unique_ptr<AuthProcess> helper = PrivilegedExec::exec({installer, "-helper"});

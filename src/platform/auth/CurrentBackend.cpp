@@ -1,4 +1,4 @@
-#include "platform/auth/AuthorizationBackend.h"
+#include "platform/auth/CurrentBackend.h"
 
 #include "platform/auth/RootBackend.h"
 #include "platform/auth/TrampolineBackend.h"
@@ -15,7 +15,7 @@ sync::LockedSlot<std::shared_ptr<AuthorizationBackend>>& chosen() {
 }
 } // namespace
 
-std::shared_ptr<AuthorizationBackend> AuthorizationBackend::current() {
+std::shared_ptr<AuthorizationBackend> CurrentBackend::get() {
     if (auto backend = chosen().get())
         return backend;
     if (::geteuid() == 0)
@@ -23,7 +23,7 @@ std::shared_ptr<AuthorizationBackend> AuthorizationBackend::current() {
     return std::make_shared<TrampolineBackend>();
 }
 
-void AuthorizationBackend::setCurrent(std::shared_ptr<AuthorizationBackend> backend) {
+void CurrentBackend::set(std::shared_ptr<AuthorizationBackend> backend) {
     chosen().set(std::move(backend));
 }
 
