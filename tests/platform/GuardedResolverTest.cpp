@@ -252,6 +252,52 @@ TEST_F(GuardedResolverTest, AFolderSwappedBackAndForthWhileWalkingNeverLeadsOuts
     EXPECT_TRUE(reached);
 }
 
+TEST_F(GuardedResolverTest, DotDotGoesBackAlongTheWalkWhileAFolderOnItIsMovedAway) {
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "the attacker is another account";
+    const Account nobody = Account::named("nobody");
+    setMode(dir.path(), 0755);
+    // "shared" is open to everyone; "moved" in it, and a folder of the attacker's own elsewhere, are
+    // the attacker's, so a folder on the walk can be moved out from under it between two steps.
+    const std::string shared = dir.mkdir("shared");
+    setMode(shared, 0777);
+    const std::string moved = dir.mkdir("shared/moved");
+    dir.mkdir("shared/moved/one/two/three");
+    const std::string wanted = dir.mkdir("shared/wanted");
+    const std::string own = dir.mkdir("own");
+    const std::string decoy = dir.mkdir("own/moved");
+    const std::string elsewhere = dir.mkdir("own/wanted");
+    for (const std::string& path :
+         {moved, moved + "/one", moved + "/one/two", moved + "/one/two/three", own, decoy, elsewhere})
+        if (::chown(path.c_str(), nobody.uid, nobody.gid) != 0)
+            throw std::runtime_error("cannot give " + path + " to nobody");
+    const struct stat right = lstatOf(wanted);
+    const struct stat wrong = lstatOf(elsewhere);
+    // Down three folders and back up four: the kernel's own ".." of the last folder would lead to
+    // wherever the attacker has moved "moved" by then.
+    const std::string path = moved + "/one/two/three/../../../../wanted";
+
+    testsupport::FolderSwapRace race(nobody, {{moved, decoy}});
+    long reached = 0, refused = 0, ledElsewhere = 0;
+    // Until both answers have been seen often; the bound only keeps a stalled attacker from hanging
+    // the test.
+    for (long round = 0; round < 2000000 && (reached < 1000 || refused < 1000); ++round) {
+        try {
+            GuardedResolver::Folder folder = resolver.folder(path);
+            reached += same(folder.status, right);
+            ledElsewhere += same(folder.status, wrong);
+        } catch (const PathError& error) {
+            EXPECT_EQ(error.code(), ENOENT) << error.what();
+            ++refused;
+        }
+    }
+    testsupport::FolderSwapRace::Outcome outcome = race.stop();
+    EXPECT_EQ(ledElsewhere, 0) << "a walk stepped up out of a folder that had been moved";
+    EXPECT_GT(outcome.swaps, 0);
+    EXPECT_GT(reached, 0);
+    EXPECT_GT(refused, 0) << "the walk never met the decoy, so nothing was raced";
+}
+
 TEST_F(GuardedResolverTest, MakeFoldersMakesTheChainAndOnlyThroughGuardedLinks) {
     const mode_t savedMask = ::umask(022);
     const std::string chain = dir / "a/b b/c";

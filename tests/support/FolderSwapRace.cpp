@@ -27,12 +27,18 @@ std::string linkFor(const std::string& folder) {
     return folder.substr(0, slash + 1) + "." + folder.substr(slash + 1) + ".swap";
 }
 
-struct Swap {
+} // namespace
+
+struct FolderSwapRace::Swap {
     std::string folder;
-    std::string link;
+    std::string link;     // or the partner the folder is exchanged with
     bool linked = false;  // the link exists, in one place or the other
     bool swapped = false; // the link stands where the folder was
 };
+
+namespace {
+
+using Swap = FolderSwapRace::Swap;
 
 bool exchange(Swap& swap) {
     if (::renameat2(AT_FDCWD, swap.folder.c_str(), AT_FDCWD, swap.link.c_str(), RENAME_EXCHANGE) != 0)
@@ -80,6 +86,20 @@ FolderSwapRace::FolderSwapRace(const Account& attacker, std::vector<std::string>
         std::string link = linkFor(folder);
         swaps.push_back({std::move(folder), std::move(link)});
     }
+    start(attacker, std::move(swaps), target, startWhen, limit);
+}
+
+FolderSwapRace::FolderSwapRace(const Account& attacker,
+                               const std::vector<std::pair<std::string, std::string>>& partners,
+                               std::chrono::seconds limit) {
+    std::vector<Swap> swaps;
+    for (const auto& [folder, partner] : partners)
+        swaps.push_back({folder, partner, true});
+    start(attacker, std::move(swaps), "", std::nullopt, limit);
+}
+
+void FolderSwapRace::start(const Account& attacker, std::vector<Swap> swaps, const std::string& target,
+                           const std::optional<std::string>& startWhen, std::chrono::seconds limit) {
     int stopPipe[2], outcomePipe[2];
     if (::pipe2(stopPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -28,6 +29,10 @@ public:
     FolderSwapRace(const Account& attacker, std::vector<std::string> folders, std::string target,
                    std::optional<std::string> startWhen = std::nullopt,
                    std::chrono::seconds limit = std::chrono::seconds(30));
+    // The same race with each folder exchanged for an existing partner of the attacker's choosing,
+    // a folder in another place, say: each pair is the folder and its partner.
+    FolderSwapRace(const Account& attacker, const std::vector<std::pair<std::string, std::string>>& partners,
+                   std::chrono::seconds limit = std::chrono::seconds(30));
     // Stops the child when stop() was not called.
     ~FolderSwapRace();
     FolderSwapRace(const FolderSwapRace&) = delete;
@@ -36,7 +41,13 @@ public:
     // Asks the child to stop and waits for it; throws when it could not run as the attacker.
     Outcome stop();
 
+    // One folder and what it is exchanged with (used by the attacking child).
+    struct Swap;
+
 private:
+    void start(const Account& attacker, std::vector<Swap> swaps, const std::string& target,
+               const std::optional<std::string>& startWhen, std::chrono::seconds limit);
+
     pid_t pid_ = -1;
     int stopWrite_ = -1;
     int outcomeRead_ = -1;
