@@ -1,18 +1,17 @@
 #include "install/utils/TreeRemover.h"
 
 #include "install/utils/ErrorTrace.h"
+#include "install/utils/FolderLevels.h"
+#include "install/utils/FolderNames.h"
 #include "platform/fs/Descriptor.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <memory>
-#include <optional>
+#include <utility>
 #include <vector>
 
 namespace install::utils {
@@ -25,12 +24,9 @@ void reportFailure(const std::string& label, const char* what) {
     writeErrorLine("Cannot remove " + label + ": " + what + ": " + std::strerror(errno));
 }
 
-// One folder being emptied: its listing, and the name it has in the folder above.
-struct Level {
-    std::unique_ptr<DIR, int (*)(DIR*)> listing{nullptr, ::closedir};
-    std::string name;
-    std::string label;
-};
+void reportMountPoint(const std::string& label) {
+    writeErrorLine("Leaving " + label + " in place: a file system is mounted there");
+}
 
 Descriptor openFolder(int parentFd, const std::string& name) {
     return Descriptor(::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -45,10 +41,6 @@ std::optional<std::uint64_t> mountOf(int folderFd) {
         !(status.stx_mask & STATX_MNT_ID))
         return std::nullopt;
     return status.stx_mnt_id;
-}
-
-void reportMountPoint(const std::string& label) {
-    writeErrorLine("Leaving " + label + " in place: a file system is mounted there");
 }
 
 } // namespace
@@ -76,105 +68,149 @@ bool TreeRemover::remove() {
         return false;
     }
     struct stat opened {};
-    if (::fstat(folder.get(), &opened) != 0) {
+    struct stat parent {};
+    if (::fstat(folder.get(), &opened) != 0 || ::fstat(parentFd_, &parent) != 0) {
         reportFailure(label_, "cannot be looked at");
         return false;
     }
-    bool emptied = removeContents(folder.release(), opened.st_dev, label_);
+    device_ = opened.st_dev;
+    mount_ = mountOf(folder.get());
+    // Emptying a mount point would empty what is mounted there, which is no part of this tree.
+    if (device_ != parent.st_dev || mount_ != mountOf(parentFd_)) {
+        reportMountPoint(label_);
+        return false;
+    }
+    FolderLevels levels(std::move(folder), opened);
+    const Contents contents = removeContents(levels);
+    // Stopped: its one line says so, and what is left is for verification to find.
+    if (contents == Contents::Stopped)
+        return false;
     if (::unlinkat(parentFd_, name_.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT)
-        return emptied;
-    if (emptied)
+        return contents == Contents::Emptied;
+    if (contents == Contents::Emptied)
         reportFailure(label_, "cannot be removed");
     return false;
 }
 
-// Depth first with a stack of its own rather than by recursion: the tree may have been made by
-// anybody, as deep as they liked, and only the open-file limit bounds the depth here.
-bool TreeRemover::removeContents(int folderFd, dev_t device, const std::string& label) {
+// Depth first with a stack of its own rather than by recursion, each folder listed from its start
+// again after each batch or folder below it: the tree may have been made by anybody, as deep and
+// wide as they liked. An entry left in place is remembered in its folder, so that the listing that
+// starts over passes it by; the folder is done when nothing else is left in it.
+TreeRemover::Contents TreeRemover::removeContents(FolderLevels& levels) {
     bool complete = true;
-    const std::optional<std::uint64_t> mount = mountOf(folderFd);
-    std::vector<Level> stack;
-    Level top;
-    top.listing.reset(::fdopendir(folderFd));
-    if (!top.listing) {
-        ::close(folderFd);
-        reportFailure(label, "cannot be listed");
-        return false;
+    std::vector<std::string> names;
+    for (;;) {
+        const int fd = reach(levels);
+        if (fd < 0) {
+            complete = false;
+            continue;
+        }
+        const bool listed = FolderNames::first(fd, levels.deepest().failed, names);
+        if (!listed) {
+            reportFailure(labelOf(levels, {}), "cannot be listed");
+            complete = false;
+        }
+        if (names.empty()) {
+            if (levels.depth() == 0)
+                return complete ? Contents::Emptied : Contents::Incomplete;
+            // Whatever was left in it has had its line already.
+            const bool clean = listed && levels.deepest().failed.empty();
+            const std::string name = levels.deepest().name;
+            levels.leave();
+            if (!removeLeftFolder(levels, name, clean))
+                complete = false;
+            continue;
+        }
+        for (const std::string& name : names) {
+            const Entry entry = removeEntry(levels, fd, name);
+            if (entry == Entry::LeftInPlace) {
+                levels.deepest().failed.insert(name);
+                complete = false;
+            } else if (entry == Entry::Entered) {
+                break; // the rest of this batch comes again when the folder is listed anew
+            } else if (entry == Entry::TooDeep) {
+                writeErrorLine("Cannot remove " + label_ + ": more than " + std::to_string(MOST_LEVELS) +
+                               " folders deep; stopping");
+                return Contents::Stopped;
+            }
+        }
     }
-    top.label = label;
-    stack.push_back(std::move(top));
+}
 
-    while (!stack.empty()) {
-        Level& level = stack.back();
-        int fd = ::dirfd(level.listing.get());
-        errno = 0;
-        dirent* entry = ::readdir(level.listing.get());
-        if (!entry) {
-            if (errno != 0) {
-                reportFailure(level.label, "cannot be listed");
-                complete = false;
-            }
-            std::string name = std::move(level.name);
-            std::string emptiedLabel = std::move(level.label);
-            stack.pop_back();
-            if (!stack.empty() &&
-                ::unlinkat(::dirfd(stack.back().listing.get()), name.c_str(), AT_REMOVEDIR) != 0 &&
-                errno != ENOENT) {
-                reportFailure(emptiedLabel, "cannot be removed");
-                complete = false;
-            }
-            continue;
-        }
-        std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        std::string entryLabel = level.label + "/" + name;
-        struct stat status {};
-        if (::fstatat(fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) {
-                reportFailure(entryLabel, "cannot be looked at");
-                complete = false;
-            }
-            continue;
-        }
-        if (!S_ISDIR(status.st_mode)) {
-            if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT) {
-                reportFailure(entryLabel, "cannot be removed");
-                complete = false;
-            }
-            continue;
-        }
-        if (status.st_dev != device) {
-            reportMountPoint(entryLabel);
-            complete = false;
-            continue;
-        }
-        Descriptor child = openFolder(fd, name);
-        struct stat opened {};
-        if (!child || ::fstat(child.get(), &opened) != 0 || opened.st_dev != device) {
-            // Swapped for a link or another file system since it was looked at: not entered.
-            reportFailure(entryLabel, "cannot be entered");
-            complete = false;
-            continue;
-        }
-        if (mountOf(child.get()) != mount) {
-            reportMountPoint(entryLabel);
-            complete = false;
-            continue;
-        }
-        Level next;
-        next.listing.reset(::fdopendir(child.get()));
-        if (!next.listing) {
-            reportFailure(entryLabel, "cannot be listed");
-            complete = false;
-            continue;
-        }
-        child.release();
-        next.name = std::move(name);
-        next.label = std::move(entryLabel);
-        stack.push_back(std::move(next));
+TreeRemover::Entry TreeRemover::removeEntry(FolderLevels& levels, int folderFd, const std::string& name) {
+    struct stat status {};
+    if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return Entry::Removed;
+        reportFailure(labelOf(levels, name), "cannot be looked at");
+        return Entry::LeftInPlace;
     }
-    return complete;
+    // Only a folder's device tells of a mount: on an overlay, a file reports the layer it lies in.
+    if (!S_ISDIR(status.st_mode)) {
+        if (::unlinkat(folderFd, name.c_str(), 0) == 0 || errno == ENOENT)
+            return Entry::Removed;
+        reportFailure(labelOf(levels, name), "cannot be removed");
+        return Entry::LeftInPlace;
+    }
+    if (status.st_dev != device_) {
+        reportMountPoint(labelOf(levels, name));
+        return Entry::LeftInPlace;
+    }
+    if (levels.depth() == MOST_LEVELS)
+        return Entry::TooDeep;
+    Descriptor child = openFolder(folderFd, name);
+    if (!child) {
+        if (errno == ENOENT)
+            return Entry::Removed;
+        // Swapped for a link since it was looked at: not entered.
+        reportFailure(labelOf(levels, name), "cannot be entered");
+        return Entry::LeftInPlace;
+    }
+    struct stat opened {};
+    if (::fstat(child.get(), &opened) != 0) {
+        reportFailure(labelOf(levels, name), "cannot be looked at");
+        return Entry::LeftInPlace;
+    }
+    // Another file system swapped in since it was looked at counts as what it is.
+    if (opened.st_dev != device_ || mountOf(child.get()) != mount_) {
+        reportMountPoint(labelOf(levels, name));
+        return Entry::LeftInPlace;
+    }
+    levels.enter(name, std::move(child), opened);
+    return Entry::Entered;
+}
+
+bool TreeRemover::removeLeftFolder(FolderLevels& levels, const std::string& name, bool sayWhy) {
+    const int fd = reach(levels);
+    if (fd < 0)
+        return false;
+    if (::unlinkat(fd, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+        return true;
+    if (sayWhy)
+        reportFailure(labelOf(levels, name), "cannot be removed");
+    levels.deepest().failed.insert(name);
+    return false;
+}
+
+// A folder that has been moved elsewhere is given up with everything below it; the rest of the tree
+// is still removed.
+int TreeRemover::reach(FolderLevels& levels) const {
+    std::string lost;
+    const int fd = levels.reach(lost);
+    if (fd < 0) {
+        writeErrorLine("Cannot remove " + labelOf(levels, lost) + ": it was moved while being removed");
+        levels.deepest().failed.insert(std::move(lost));
+    }
+    return fd;
+}
+
+std::string TreeRemover::labelOf(const FolderLevels& levels, std::string_view name) const {
+    std::string label = label_;
+    for (std::size_t depth = 1; depth <= levels.depth(); ++depth)
+        label += "/" + levels.level(depth).name;
+    if (!name.empty())
+        label.append("/").append(name);
+    return label;
 }
 
 } // namespace install::utils
