@@ -1,8 +1,7 @@
 #include "install/utils/ChildProcess.h"
+#include "support/InstallerProcess.h"
 #include "support/ReadWithin.h"
 #include "support/TempDir.h"
-
-#include "InterfaceProcess.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -64,7 +63,7 @@ TEST(BundleExecutable, HelperModeWithoutATaskListEndsWith255AndNoRecord) {
 namespace {
 
 using testsupport::ChildEnd;
-using testsupport::InterfaceProcess;
+using testsupport::InstallerProcess;
 
 constexpr int START_SECONDS = 120;
 const std::string NO_DISPLAY = "Vorn II Installer needs a graphical display: ";
@@ -137,7 +136,8 @@ TEST(BundleExecutable, WithoutADisplayItSaysSoInOneLineAndEndsWithoutACoreDump) 
     testsupport::TempDir folder;
     const std::string working = folder.mkdir("working");
     CoreFilesAllowed cores;
-    InterfaceProcess installer(withPlatform(std::nullopt, "", folder.path()), working, folder / "log");
+    InstallerProcess installer(VORN_BUNDLE_EXECUTABLE, withPlatform(std::nullopt, "", folder.path()), working,
+                               folder / "log");
     std::optional<ChildEnd> end = installer.waitForEnd(START_SECONDS);
     ASSERT_TRUE(end) << "still running without a display";
     EXPECT_TRUE(end->exited) << "ended by signal " << end->signal;
@@ -150,8 +150,8 @@ TEST(BundleExecutable, WithoutADisplayItSaysSoInOneLineAndEndsWithoutACoreDump) 
 TEST(BundleExecutable, ADisplayNoServerListensOnIsNamedInTheOneLine) {
     testsupport::TempDir folder;
     const std::string display = unusedDisplay();
-    InterfaceProcess installer(withPlatform(std::nullopt, display, folder.path()), folder.path(),
-                               folder / "log");
+    InstallerProcess installer(VORN_BUNDLE_EXECUTABLE, withPlatform(std::nullopt, display, folder.path()),
+                               folder.path(), folder / "log");
     std::optional<ChildEnd> end = installer.waitForEnd(START_SECONDS);
     ASSERT_TRUE(end) << "still running without a display";
     EXPECT_TRUE(end->exited) << "ended by signal " << end->signal;
@@ -164,7 +164,8 @@ TEST(BundleExecutable, ADisplayNoServerListensOnIsNamedInTheOneLine) {
 
 TEST(BundleExecutable, APlatformQtDoesNotHaveIsTheReasonGiven) {
     testsupport::TempDir folder;
-    InterfaceProcess installer(withPlatform("nosuchplatform", std::nullopt, folder.path()), folder.path(),
+    InstallerProcess installer(VORN_BUNDLE_EXECUTABLE,
+                               withPlatform("nosuchplatform", std::nullopt, folder.path()), folder.path(),
                                folder / "log");
     std::optional<ChildEnd> end = installer.waitForEnd(START_SECONDS);
     ASSERT_TRUE(end);
@@ -179,8 +180,8 @@ TEST(BundleExecutable, APlatformQtDoesNotHaveIsTheReasonGiven) {
 // Without XDG_RUNTIME_DIR, Qt warns on every start; the installer's start says nothing at all.
 TEST(BundleExecutable, OffscreenTheStartUpPrintsNothing) {
     testsupport::TempDir folder;
-    InterfaceProcess installer(withPlatform("offscreen", std::nullopt, folder.path()), folder.path(),
-                               folder / "log");
+    InstallerProcess installer(VORN_BUNDLE_EXECUTABLE, withPlatform("offscreen", std::nullopt, folder.path()),
+                               folder.path(), folder / "log");
     ASSERT_TRUE(installer.waitUntilIdle(START_SECONDS)) << installer.output();
     EXPECT_EQ(installer.output(), "");
     ChildEnd end = installer.endWith(SIGTERM);
@@ -191,7 +192,8 @@ TEST(BundleExecutable, OffscreenTheStartUpPrintsNothing) {
 TEST(BundleExecutable, OnQtsVncPlatformAViewerIsAnsweredAndNothingIsPrinted) {
     testsupport::TempDir folder;
     const int port = freeTcpPort();
-    InterfaceProcess installer(withPlatform("vnc:port=" + std::to_string(port), std::nullopt, folder.path()),
+    InstallerProcess installer(VORN_BUNDLE_EXECUTABLE,
+                               withPlatform("vnc:port=" + std::to_string(port), std::nullopt, folder.path()),
                                folder.path(), folder / "log");
     ASSERT_TRUE(installer.waitUntilIdle(START_SECONDS)) << installer.output();
 

@@ -6,9 +6,12 @@
 #include "install/utils/IoError.h"
 #include "install/utils/PathText.h"
 
+#include <cstddef>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,85 +37,50 @@ enum class Want {
     Int64,
 };
 
+// Everything the reader knows of a place, in one row per Want and in the order of its values: how
+// a mismatch names it, the letter of the primitive it takes (0 for none) and the field form it
+// stands for, if any.
+struct WantRow {
+    Want want;
+    const char* description;
+    char letter;
+    std::optional<WireForm> form;
+};
+
+constexpr WantRow WANT_ROWS[] = {
+    {Want::TaskList, "a list of tasks", 0, std::nullopt},
+    {Want::Task, "a task", 0, std::nullopt},
+    {Want::Listeners, "an empty listener list", 0, std::nullopt},
+    {Want::Text, "a String", 0, WireForm::Text},
+    {Want::OptionalText, "a String or none", 0, WireForm::OptionalText},
+    {Want::File, "a File", 0, WireForm::File},
+    {Want::FileList, "a List of File", 0, WireForm::FileList},
+    {Want::Nothing, "none", 0, WireForm::Nothing},
+    {Want::Boolean, "a boolean (z)", 'z', WireForm::Boolean},
+    {Want::Int8, "an 8-bit integer (b)", 'b', WireForm::Int8},
+    {Want::Char, "a character (c)", 'c', WireForm::Char},
+    {Want::Int16, "a 16-bit integer (s)", 's', WireForm::Int16},
+    {Want::Int32, "a 32-bit integer (i)", 'i', WireForm::Int32},
+    {Want::Int64, "a 64-bit integer (j)", 'j', WireForm::Int64},
+};
+
+constexpr bool rowsFollowTheWants() {
+    for (std::size_t i = 0; i < std::size(WANT_ROWS); ++i)
+        if (static_cast<std::size_t>(WANT_ROWS[i].want) != i)
+            return false;
+    return std::size(WANT_ROWS) == static_cast<std::size_t>(Want::Int64) + 1;
+}
+static_assert(rowsFollowTheWants(), "one row per Want, in its order");
+
+const WantRow& rowOf(Want want) {
+    return WANT_ROWS[static_cast<std::size_t>(want)];
+}
+
 Want wantFor(WireForm form) {
-    switch (form) {
-    case WireForm::Boolean:
-        return Want::Boolean;
-    case WireForm::Int8:
-        return Want::Int8;
-    case WireForm::Char:
-        return Want::Char;
-    case WireForm::Int16:
-        return Want::Int16;
-    case WireForm::Int32:
-        return Want::Int32;
-    case WireForm::Int64:
-        return Want::Int64;
-    case WireForm::Text:
-        return Want::Text;
-    case WireForm::OptionalText:
-        return Want::OptionalText;
-    case WireForm::File:
-        return Want::File;
-    case WireForm::FileList:
-        return Want::FileList;
-    case WireForm::Nothing:
-        break;
-    }
+    for (const WantRow& row : WANT_ROWS)
+        if (row.form == form)
+            return row.want;
     return Want::Nothing;
-}
-
-const char* describe(Want want) {
-    switch (want) {
-    case Want::TaskList:
-        return "a list of tasks";
-    case Want::Task:
-        return "a task";
-    case Want::Listeners:
-        return "an empty listener list";
-    case Want::Text:
-        return "a String";
-    case Want::OptionalText:
-        return "a String or none";
-    case Want::File:
-        return "a File";
-    case Want::FileList:
-        return "a List of File";
-    case Want::Nothing:
-        return "none";
-    case Want::Boolean:
-        return "a boolean (z)";
-    case Want::Int8:
-        return "an 8-bit integer (b)";
-    case Want::Char:
-        return "a character (c)";
-    case Want::Int16:
-        return "a 16-bit integer (s)";
-    case Want::Int32:
-        return "a 32-bit integer (i)";
-    case Want::Int64:
-        return "a 64-bit integer (j)";
-    }
-    return "a value";
-}
-
-char letterFor(Want want) {
-    switch (want) {
-    case Want::Boolean:
-        return 'z';
-    case Want::Int8:
-        return 'b';
-    case Want::Char:
-        return 'c';
-    case Want::Int16:
-        return 's';
-    case Want::Int32:
-        return 'i';
-    case Want::Int64:
-        return 'j';
-    default:
-        return 0;
-    }
 }
 
 // An array or object of the stream, registered under its id. Nodes live in the parser's arena and
@@ -150,7 +118,7 @@ struct Value {
 };
 
 CorruptStreamError mismatch(Want want, const std::string& found) {
-    return CorruptStreamError(std::string("Expected ") + describe(want) + " but found " + found);
+    return CorruptStreamError(std::string("Expected ") + rowOf(want).description + " but found " + found);
 }
 
 class Parser {
@@ -244,7 +212,7 @@ private:
     }
 
     Value primitive(Want want, char letter) {
-        if (letterFor(want) != letter)
+        if (rowOf(want).letter != letter)
             throw mismatch(want, std::string("a primitive of letter ") + letter);
         return {nullptr, tokens_.number("value")};
     }

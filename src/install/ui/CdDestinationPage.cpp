@@ -3,8 +3,8 @@
 #include "install/engine/GameCdLocator.h"
 #include "install/engine/NoGameCdError.h"
 #include "install/ui/CdFolderChooser.h"
-#include "install/ui/CdOptionToggleListener.h"
 #include "install/ui/ModalMessage.h"
+#include "install/ui/ToolsOptionToggleListener.h"
 #include "install/utils/PathUtils.h"
 #include "install/utils/Statfs.h"
 #include "platform/folders/ApplicationsFolder.h"
@@ -31,8 +31,9 @@ void CdDestinationPage::activate(WizardHost& host) {
     place(folderChooser_, WITH_TOOLS_OPTION.chooser);
     // Shown untested: Continue tests it.
     folderChooser_->setFolder(platform::folders::ApplicationsFolder::path());
-    toolsCheckBox_ =
-        addToolsOptions([this](QCheckBox& checkBox) { new CdOptionToggleListener(*this, checkBox); });
+    toolsCheckBox_ = addToolsOptions([this](QCheckBox& checkBox) {
+        new ToolsOptionToggleListener(checkBox, [this] { showRequiredSpace(); });
+    });
     addSpaceLabel(WITH_TOOLS_OPTION.space);
     showRequiredSpace();
     addChosenFolderLabel(WITH_TOOLS_OPTION.chosenFolder);

@@ -1,7 +1,7 @@
 #include "install/ui/ToolsDestinationPage.h"
 
+#include "install/ui/ExistingInstallFolderListener.h"
 #include "install/ui/FolderChooser.h"
-#include "install/ui/ToolsFolderListener.h"
 #include "install/utils/PathUtils.h"
 
 namespace install::ui {
@@ -27,7 +27,7 @@ void ToolsDestinationPage::activate(WizardHost& host) {
     beginActivation(host);
     addLabel(QStringLiteral("Select the Vorn II folder where to install the Map Making Tools."),
              INTRODUCTION_PLACE);
-    addFolderChooser(host, std::make_unique<ToolsFolderListener>(*this), CHOOSER_PLACE);
+    addFolderChooser(host, std::make_unique<ExistingInstallFolderListener>(*this), CHOOSER_PLACE);
     addSpaceLabel(SPACE_PLACE);
     InstallPlan plan = sizingPlan();
     showSpaceSentence(SPACE_LEAD, plan);

@@ -1,8 +1,8 @@
 #include "install/ui/UpgradeDestinationPage.h"
 
+#include "install/ui/ExistingInstallFolderListener.h"
 #include "install/ui/FolderChooser.h"
-#include "install/ui/UpgradeFolderListener.h"
-#include "install/ui/UpgradeOptionToggleListener.h"
+#include "install/ui/ToolsOptionToggleListener.h"
 #include "install/utils/PathUtils.h"
 
 #include <QCheckBox>
@@ -21,9 +21,10 @@ void UpgradeDestinationPage::activate(WizardHost& host) {
     beginActivation(host);
     addLabel(QStringLiteral("Select the Vorn II folder to be updated to version 1.8.0."),
              WITH_TOOLS_OPTION.introduction);
-    addFolderChooser(host, std::make_unique<UpgradeFolderListener>(*this), WITH_TOOLS_OPTION.chooser);
-    toolsCheckBox_ =
-        addToolsOptions([this](QCheckBox& checkBox) { new UpgradeOptionToggleListener(*this, checkBox); });
+    addFolderChooser(host, std::make_unique<ExistingInstallFolderListener>(*this), WITH_TOOLS_OPTION.chooser);
+    toolsCheckBox_ = addToolsOptions([this](QCheckBox& checkBox) {
+        new ToolsOptionToggleListener(checkBox, [this] { showRequiredSpace(); });
+    });
     addSpaceLabel(WITH_TOOLS_OPTION.space);
     showRequiredSpace();
     addChosenFolderLabel(WITH_TOOLS_OPTION.chosenFolder);

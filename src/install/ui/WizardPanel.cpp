@@ -119,7 +119,14 @@ void WizardPanel::buttonPressed(QAbstractButton* button) {
 void WizardPanel::goBack() {
     showPage(currentPage_->previousPage(), false);
     if (currentPage_)
-        stepIndex_ = pageSteps_.at(currentPage_);
+        moveToStep(pageSteps_.at(currentPage_));
+}
+
+void WizardPanel::moveToStep(int step) {
+    if (currentStepDrawn_)
+        stepIcons_[stepIndex_] = &doneDotIcon_;
+    stepIndex_ = step;
+    currentStepDrawn_ = false;
 }
 
 void WizardPanel::goForward() {
@@ -141,7 +148,7 @@ void WizardPanel::goForward() {
         showPage(next, true);
         if (!currentPage_)
             return;
-        ++stepIndex_;
+        moveToStep(stepIndex_ + 1);
         pageSteps_[currentPage_] = stepIndex_;
     } catch (const std::exception& error) {
         // The box's owner is the window of the page current at the failure: none for a new page whose
@@ -207,11 +214,7 @@ void WizardPanel::paint(QPainter& painter) {
     painter.setFont(stepFont_);
     painter.translate(23, 63);
     for (int i = 0; i < STEP_COUNT; ++i) {
-        const QImage* marker = stepIcons_[i];
-        if (i == stepIndex_) {
-            stepIcons_[i] = &doneDotIcon_;
-            marker = &currentDotIcon_;
-        }
+        const QImage* marker = i == stepIndex_ ? &currentDotIcon_ : stepIcons_[i];
         painter.drawImage(0, 25 * i, *marker);
         if (marker == &futureDotIcon_) {
             // From the first step not yet reached on, every name is grey and plain.
@@ -221,6 +224,7 @@ void WizardPanel::paint(QPainter& painter) {
         painter.drawText(15, 9 + 25 * i, stepNames_[i]);
     }
     painter.translate(-23, -63);
+    currentStepDrawn_ = true;
 }
 
 bool WizardPanel::handleAboutEvent() {

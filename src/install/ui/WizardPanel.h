@@ -95,6 +95,9 @@ private:
 
     void goBack();
     void goForward();
+    // Makes `step` the current step; the step left keeps the done marker from then on when it was
+    // drawn as the current step.
+    void moveToStep(int step);
     ShownState shownState() const;
     void returnTo(const ShownState& state);
     void putIntoPageArea(WizardPage& page);
@@ -111,9 +114,13 @@ private:
     QImage doneDotIcon_;
     QImage futureDotIcon_;
     std::array<QString, STEP_COUNT> stepNames_;
-    // Markers are told apart by which of the icons they are, not by their pixels.
+    // The markers of the steps while they are not the current one. Markers are told apart by which of
+    // the icons they are, not by their pixels.
     std::array<const QImage*, STEP_COUNT> stepIcons_;
     int stepIndex_ = 0;
+    // Whether a paint has drawn the current step since it became current: a step the user never saw
+    // as current is not shown as done.
+    bool currentStepDrawn_ = false;
     WizardPage* currentPage_ = nullptr;
     std::optional<QString> pageTitle_;
     std::map<WizardPage*, int> pageSteps_;

@@ -1,6 +1,7 @@
 #include "install/utils/PathUtils.h"
 
-#include <dirent.h>
+#include "platform/fs/FolderListing.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +30,9 @@ std::string PathUtils::name(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string PathUtils::join(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+std::string PathUtils::join(const std::string& folder, const std::string& name) {
+    return folder + "/" + name;
+}
 
 bool PathUtils::exists(const std::string& path) {
     struct stat st;
@@ -53,21 +56,16 @@ std::int64_t PathUtils::length(const std::string& path) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
-bool PathUtils::isWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+bool PathUtils::isWritable(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
 
-bool PathUtils::isReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+bool PathUtils::isReadable(const std::string& path) {
+    return ::access(path.c_str(), R_OK) == 0;
+}
 
 std::vector<std::string> PathUtils::list(const std::string& folder) {
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir)
-        return names;
-    while (dirent* entry = ::readdir(dir.get())) {
-        std::string n = entry->d_name;
-        if (n != "." && n != "..")
-            names.push_back(std::move(n));
-    }
-    return names;
+    return platform::fs::FolderListing::names(folder);
 }
 
 } // namespace install::utils

@@ -1,16 +1,15 @@
 #include "platform/volumes/VolumesFolder.h"
 
+#include "platform/fs/FolderListing.h"
 #include "platform/sync/LockedSlot.h"
 #include "platform/volumes/RootVolumeLabel.h"
 
-#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <optional>
 
 namespace platform::volumes {
@@ -70,14 +69,8 @@ VolumeEntry entryAt(const std::string& folder, const std::string& name) {
 
 std::vector<VolumeEntry> listed(const std::string& folder) {
     std::vector<VolumeEntry> entries;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir)
-        return entries;
-    while (dirent* item = ::readdir(dir.get())) {
-        std::string name = item->d_name;
-        if (name != "." && name != "..")
-            entries.push_back(entryAt(folder, name));
-    }
+    for (const std::string& name : fs::FolderListing::names(folder))
+        entries.push_back(entryAt(folder, name));
     return entries;
 }
 

@@ -433,6 +433,42 @@ INSTANTIATE_TEST_SUITE_P(
                 Fault::Corrupt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a refusal says when a value stands where it does not fit: the place, then what came. The
+// helper writes it as the reason it read no task list, so each place must be named as itself.
+TEST(TaskListReader, AMisplacedValueIsRefusedNamingThePlaceAndWhatCame) {
+    const std::string sampleStart = "a(0 List 1 l(1 Sample a(2 List 0) ";
+    const std::string beforeFiles = sampleHead + "a(3 String 0) n ";
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"a(0 String 0)", "Expected a list of tasks but found a String"},
+        {"a(0 List 1 n)", "Expected a task but found none"},
+        {"a(0 List 1 l(1 Sample n", "Expected an empty listener list but found none"},
+        {sampleStart + "i0", "Expected a boolean (z) but found a primitive of letter i"},
+        {sampleStart + "z0 c0", "Expected an 8-bit integer (b) but found a primitive of letter c"},
+        {sampleStart + "z0 b0 s0", "Expected a character (c) but found a primitive of letter s"},
+        {sampleStart + "z0 b0 c0 i0", "Expected a 16-bit integer (s) but found a primitive of letter i"},
+        {sampleStart + "z0 b0 c0 s0 j0", "Expected a 32-bit integer (i) but found a primitive of letter j"},
+        {sampleStart + "z0 b0 c0 s0 i0 z0",
+         "Expected a 64-bit integer (j) but found a primitive of letter z"},
+        {sampleHead + "n", "Expected a String but found none"},
+        {sampleHead + "a(3 String 0) " + aFile, "Expected a String or none but found a File"},
+        {beforeFiles + "n", "Expected a File but found none"},
+        {beforeFiles + aFile + " a(6 String 0)", "Expected a List of File but found a String"},
+        {beforeFiles + aFile + " a(6 List 0) z0", "Expected none but found a primitive of letter z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            readSample(c.text);
+            ADD_FAILURE() << "read without an error";
+        } catch (const CorruptStreamError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
 // Texts are copied into every task that refers to them, so one long text referred to over and over
 // would make far more than the stream holds.
 TEST(TaskListReader, RepeatedReferencesToALongTextAreCapped) {

@@ -4,6 +4,7 @@
 // xdotool's XTEST events, and the screen's pixels as that display shows them.
 
 #include "support/ChildRun.h"
+#include "support/PollUntil.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -146,15 +147,9 @@ public:
     }
 
     // Asks `condition` every 100 ms until it holds or `seconds` have passed; answers whether it held.
+    // The pause is long because most conditions here take a screenshot or ask the X server.
     static bool waitUntil(const std::function<bool()>& condition, int seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (;;) {
-            if (condition())
-                return true;
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        return pollUntil(condition, std::chrono::seconds(seconds), std::chrono::milliseconds(100));
     }
 
 private:

@@ -8,8 +8,9 @@
 #include "install/engine/InstallRecognition.h"
 #include "install/ui/InstallProgressPage.h"
 #include "install/utils/ExecutablePath.h"
-#include "platform/auth/CurrentBackend.h"
 #include "platform/auth/AuthorizationBackend.h"
+#include "platform/auth/CurrentBackend.h"
+#include "support/PollUntil.h"
 #include "support/ScriptedAuthorizationBackend.h"
 
 #include "RecordingWizardHost.h"
@@ -126,13 +127,9 @@ inline bool installToEnd(install::ui::WizardPage* next, RecordingWizardHost& hos
         return false;
     install::utils::setExecutablePath(VORN_BUNDLE_EXECUTABLE);
     page->activate(host);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!page->workerFinished()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (!pollUntil([page] { return page->workerFinished(); }, std::chrono::seconds(120),
+                   std::chrono::milliseconds(10), [] { QCoreApplication::processEvents(); }))
+        return false;
     QCoreApplication::processEvents();
     return true;
 }

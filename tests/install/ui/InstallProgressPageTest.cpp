@@ -15,6 +15,7 @@
 #include "install/utils/ExecutablePath.h"
 #include "install/utils/SoundResource.h"
 #include "support/CaptureStderr.h"
+#include "support/PollUntil.h"
 #include "support/TempDir.h"
 
 #include "ScriptedPage.h"
@@ -59,8 +60,14 @@ using install::ui::ProgressPageUpdate;
 using install::ui::SuccessPage;
 using install::ui::WizardPage;
 using install::ui::WizardPanel;
+using testsupport::pollUntil;
 using testsupport::ScriptedPage;
 using testsupport::TempDir;
+
+// Lets the interface thread work for a while between two looks at what a wait waits for.
+void processEventsAWhile() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 // What the page shows: its two lines and its bar (an indeterminate bar has the range 0 to 0).
 struct Shown {
@@ -288,12 +295,8 @@ protected:
     // Lets the interface thread run until the worker has ended, and notes the page shown then.
     void awaitResult() {
         ASSERT_NE(page, nullptr);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!page->workerFinished() && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(page->workerFinished());
+        ASSERT_TRUE(pollUntil([this] { return page->workerFinished(); }, std::chrono::seconds(60),
+                              std::chrono::milliseconds(1), processEventsAWhile));
         QCoreApplication::processEvents();
         WizardPage* shown = frame->currentPage();
         result = !shown                              ? Result::None
@@ -306,11 +309,9 @@ protected:
     // The interface thread delivers nothing to the page until the worker's Continue press has
     // arrived, so every update the worker posted is still waiting then; afterwards as awaitResult.
     void awaitResultHoldingBackTheUpdates() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (presses.empty() && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::sendPostedEvents(frame, QEvent::MetaCall);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        pollUntil([this] { return !presses.empty(); }, std::chrono::seconds(120),
+                  std::chrono::milliseconds(1),
+                  [this] { QCoreApplication::sendPostedEvents(frame, QEvent::MetaCall); });
         ASSERT_EQ(presses.size(), 1u);
         awaitResult();
     }
@@ -325,9 +326,8 @@ protected:
     // output since `install`, the helper's own included.
     std::vector<std::string> finish() {
         // A worker still waiting for its press would wait for ever once the frame is going.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (page && !page->workerFinished() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        pollUntil([this] { return !page || page->workerFinished(); }, std::chrono::seconds(10),
+                  std::chrono::milliseconds(0), processEventsAWhile);
         if (page && page->workerFinished() && page->helperSession())
             static_cast<void>(helperEnded(page));
         application().onQueuedCall = nullptr;

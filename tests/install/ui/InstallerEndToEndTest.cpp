@@ -6,11 +6,11 @@
 #include "install/engine/InstallPlan.h"
 #include "install/engine/ProcessorArchitecture.h"
 #include "install/engine/ZipDirectory.h"
+#include "support/InstallerProcess.h"
 #include "support/TempDir.h"
 
 #include "DesktopDriver.h"
 #include "InstallFixtures.h"
-#include "InstallerProcess.h"
 #include "PrivateSystemFolders.h"
 #include "WindowManager.h"
 #include "WizardScreen.h"
@@ -18,6 +18,9 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -87,6 +91,31 @@ std::string missingFrom(const fs::path& folder, const fs::path& payload) {
     return missing;
 }
 
+// The name the window manager shows in the window's title bar (EWMH's visible name, which openbox
+// writes whenever it reads the window's own), none before it has written one.
+std::optional<std::string> nameInTitleBar(DesktopDriver::WindowId window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    static const char name[] = "_NET_WM_VISIBLE_NAME";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr),
+        &std::free);
+    if (!atom)
+        return std::nullopt;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, static_cast<xcb_window_t>(window), atom->atom,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                               nullptr),
+        &std::free);
+    if (!property || property->type == XCB_ATOM_NONE)
+        return std::nullopt;
+    return std::string(static_cast<const char*>(xcb_get_property_value(property.get())),
+                       static_cast<size_t>(xcb_get_property_value_length(property.get())));
+}
+
 std::string contentOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -139,9 +168,25 @@ protected:
         runName = run;
         shot = 0;
         screen = std::make_unique<WizardScreen>(bundle / "Contents/Resources");
-        installer =
-            std::make_unique<InstallerProcess>(bundle / "Contents/MacOS/Vorn II Installer", xvfb->display(),
-                                               home, runtimeFolder, dir / "installer.log");
+        installer = std::make_unique<InstallerProcess>(bundle / "Contents/MacOS/Vorn II Installer",
+                                                       plainXSession(), std::nullopt, dir / "installer.log");
+    }
+
+    // A plain X session on the test's server: no desktop whose platform theme would bring other
+    // dialogs, and a home and runtime folder of the test's own.
+    InstallerProcess::EnvironmentChanges plainXSession() const {
+        return {{"DISPLAY", xvfb->display()},
+                {"WAYLAND_DISPLAY", std::nullopt},
+                {"QT_QPA_PLATFORM", "xcb"},
+                {"QT_QPA_PLATFORMTHEME", std::nullopt},
+                {"XDG_CURRENT_DESKTOP", std::nullopt},
+                {"DESKTOP_SESSION", std::nullopt},
+                {"HOME", home},
+                {"XDG_RUNTIME_DIR", runtimeFolder},
+                {"SESSION_MANAGER", std::nullopt},
+                // The test seam of the wizard's double-click guard: the driver's clicks follow each
+                // other faster than a user's, and each is meant for the page it lands on.
+                {"VORN_DOUBLE_CLICK_INTERVAL_MS", "0"}};
     }
 
     void snap(const std::string& page, const std::optional<QRect>& dialog = std::nullopt) {
@@ -430,6 +475,12 @@ TEST_F(InstallerEndToEnd, TheApplicationMenusAboutShowsTheAboutWindowWhichComman
         << (frame ? frame->width() : -1) << " x " << (frame ? frame->height() : -1);
     ASSERT_TRUE(frame);
     EXPECT_LT(DesktopDriver::geometryOf(*about)->height(), 186) << "framed, with a title bar";
+    // An empty title bar, not one with the window manager's "Unnamed Window".
+    std::optional<std::string> titleBar;
+    EXPECT_TRUE(DesktopDriver::waitUntil(
+        [&] { return (titleBar = nameInTitleBar(*about)) && titleBar->empty(); }, 60))
+        << "the title bar shows \"" << titleBar.value_or("(nothing yet)") << "\"";
+    EXPECT_EQ(DesktopDriver::xdotool({"getwindowname", std::to_string(*about)}), "\n");
     snap("about", frame);
 
     DesktopDriver::key("ctrl+w");

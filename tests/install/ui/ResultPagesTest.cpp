@@ -4,6 +4,7 @@
 #include "install/ui/WizardPanel.h"
 #include "install/utils/SoundResource.h"
 #include "support/CaptureStderr.h"
+#include "support/PollUntil.h"
 #include "support/TempDir.h"
 
 #include "ScriptedPage.h"
@@ -81,14 +82,6 @@ public:
 private:
     QFont saved_;
 };
-
-bool eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 1000 && !condition(); ++i) {
-        QCoreApplication::processEvents();
-        ::usleep(10000);
-    }
-    return condition();
-}
 
 class ResultPagesTest : public testsupport::WidgetTest {
 protected:
@@ -225,7 +218,9 @@ TEST_F(ResultPagesTest, SuccessNamesTheButtonCloseAsDefaultAndPlaysTheSoundAfter
     // Posted by the activation: nothing has started until the interface thread gets to it.
     EXPECT_NE(::access((dir / "args").c_str(), F_OK), 0);
 
-    ASSERT_TRUE(eventually([&] { return ::access((dir / "args").c_str(), F_OK) == 0; }));
+    ASSERT_TRUE(testsupport::pollUntil([&] { return ::access((dir / "args").c_str(), F_OK) == 0; },
+                                       std::chrono::seconds(60), std::chrono::milliseconds(10),
+                                       [] { QCoreApplication::processEvents(); }));
     EXPECT_EQ(testsupport::readFile(dir / "args"),
               "1\n" + std::string(VORN_BUNDLE_RESOURCES) + "/success.aif\n");
     EXPECT_TRUE(recorder.exits.empty());

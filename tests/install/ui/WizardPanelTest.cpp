@@ -3,6 +3,7 @@
 #include "install/ui/PageArea.h"
 #include "install/utils/InstallerResources.h"
 #include "support/CaptureStderr.h"
+#include "support/PollUntil.h"
 
 #include "ScriptedPage.h"
 #include "WidgetTestSupport.h"
@@ -100,13 +101,8 @@ std::string differingRows(const QImage& actual, const QImage& expected) {
 // Tries `attempt`, letting the event loop run in between, until it succeeds or a generous bound is
 // reached; answers whether it succeeded. An attempt may act, so none is made after the first success.
 bool eventually(const std::function<bool()>& attempt) {
-    for (int i = 0; i < 3000; ++i) {
-        if (attempt())
-            return true;
-        QCoreApplication::processEvents();
-        ::usleep(10000);
-    }
-    return false;
+    return testsupport::pollUntil(attempt, std::chrono::seconds(60), std::chrono::milliseconds(10),
+                                  [] { QCoreApplication::processEvents(); });
 }
 
 // What a window system delivers for a double click: a press and a release, then the second press as

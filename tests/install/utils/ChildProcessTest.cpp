@@ -3,15 +3,19 @@
 #include "install/utils/DirectLauncher.h"
 #include "install/utils/IoError.h"
 #include "support/CaptureStderr.h"
+#include "support/PollUntil.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <set>
 #include <sstream>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,6 +47,14 @@ std::set<std::string> descriptorsOfAChild() {
     for (std::string line; std::getline(lines, line);)
         names.insert(line);
     return names;
+}
+
+// Whether the thread `tid` of this process sleeps in waitid(2): what /proc shows of a thread blocked
+// in a system call is the call's number first.
+bool blockedInWaitid(pid_t tid) {
+    std::ifstream syscall("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    return syscall >> number && number == SYS_waitid;
 }
 
 } // namespace
@@ -79,12 +91,17 @@ TEST(ChildProcess, DestroyKillsAndAKilledChildAnswersMinusOne) {
 
 TEST(ChildProcess, DestroyFromAnotherThreadEndsAWait) {
     auto child = ChildProcess::start({"/bin/sleep", "60"});
+    const pid_t waiter = ::gettid();
+    bool waiting = false;
     std::thread killer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The kill must reach a wait in progress: one made before the wait began would show only
+        // that a wait finds a child that has already ended.
+        waiting = testsupport::pollUntil([&] { return blockedInWaitid(waiter); }, std::chrono::seconds(60));
         child->destroy();
     });
     EXPECT_EQ(child->waitFor(), -1);
     killer.join();
+    EXPECT_TRUE(waiting) << "the waiting thread was never seen blocked in waitid";
 }
 
 TEST(ChildProcess, AProgramThatCannotStartThrowsIoError) {

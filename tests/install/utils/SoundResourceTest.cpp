@@ -1,6 +1,7 @@
 #include "install/utils/SoundResource.h"
 
 #include "support/CaptureStderr.h"
+#include "support/PollUntil.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +11,15 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 using install::utils::SoundResource;
+using testsupport::pollUntil;
 using testsupport::TempDir;
 
 namespace {
 
-// Waits, within a generous bound, for a condition a child process brings about.
-bool eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 1000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
+// A generous bound on the wait for a state a child process brings about.
+constexpr auto CHILD_LIMIT = std::chrono::seconds(60);
 
 bool exists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
@@ -69,7 +63,7 @@ TEST(SoundResourceTest, StartsThePlayerWithTheAbsolutePathAndDoesNotWaitForIt) {
     ASSERT_EQ(::chdir(saved), 0);
 
     ASSERT_TRUE(started);
-    ASSERT_TRUE(eventually([&] { return exists(dir / "args") && exists(dir / "pid"); }));
+    ASSERT_TRUE(pollUntil([&] { return exists(dir / "args") && exists(dir / "pid"); }, CHILD_LIMIT));
     // play has returned while the player is still going.
     EXPECT_FALSE(exists(dir / "ended"));
     EXPECT_EQ(testsupport::readFile(dir / "args"), "1\n" + dir.path() + "/Resources/success.aif\n");
@@ -77,9 +71,9 @@ TEST(SoundResourceTest, StartsThePlayerWithTheAbsolutePathAndDoesNotWaitForIt) {
     std::string pid = testsupport::readFile(dir / "pid");
     pid.erase(pid.find_last_not_of('\n') + 1);
     dir.write("release", "");
-    EXPECT_TRUE(eventually([&] { return exists(dir / "ended"); }));
+    EXPECT_TRUE(pollUntil([&] { return exists(dir / "ended"); }, CHILD_LIMIT));
     // Its exit is collected, so no zombie is left behind while the installer stays open.
-    EXPECT_TRUE(eventually([&] { return processGone(pid); }));
+    EXPECT_TRUE(pollUntil([&] { return processGone(pid); }, CHILD_LIMIT));
 }
 
 TEST(SoundResourceTest, MissingPlayerIsReportedAndAnswersFalse) {

@@ -28,8 +28,9 @@ TEST_P(Utf8SequenceCases, MeasuresTheSequenceAtTheStart) {
     EXPECT_EQ(strict.length, c.length);
     EXPECT_EQ(accepting.valid, c.acceptingValid);
     EXPECT_EQ(accepting.length, c.acceptingLength ? c.acceptingLength : c.length);
-    if (c.acceptingValid)
+    if (c.acceptingValid) {
         EXPECT_EQ(static_cast<std::uint32_t>(accepting.code), static_cast<std::uint32_t>(c.code));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Utf8SequenceCases,

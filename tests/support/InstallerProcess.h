@@ -1,26 +1,23 @@
 #pragma once
 
-// The bundle's executable started in interface mode, as a user starts it from a shell, with the
-// environment variables the test names changed, in a working folder of the test's choosing, and with
-// its standard output and error output collected in a file.
+// The installer's bundle executable started as a user starts it: with no arguments, under this
+// process's environment with the variables the test names changed, in a working folder of the test's
+// choosing, and with its standard output and error output collected in a file.
 
+#include "support/PollUntil.h"
 #include "support/SpawnLogged.h"
-#include <fcntl.h>
+
 #include <signal.h>
-#include <spawn.h>
 #include <sys/syscall.h>
+#include <sys/types.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -35,11 +32,14 @@ struct ChildEnd {
     bool coreDumped = false;
 };
 
-class InterfaceProcess {
+class InstallerProcess {
 public:
-    // `changes`: a value sets the variable, none removes it.
-    InterfaceProcess(const std::map<std::string, std::optional<std::string>>& changes,
-                     const std::string& workingFolder, std::string logPath)
+    // A value sets the variable, none removes it.
+    using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+
+    // `workingFolder` none: this process's.
+    InstallerProcess(const std::string& executable, const EnvironmentChanges& changes,
+                     const std::optional<std::string>& workingFolder, std::string logPath)
         : logPath_(std::move(logPath)) {
         for (char** entry = environ; *entry; ++entry) {
             std::string variable = *entry;
@@ -50,23 +50,35 @@ public:
             if (value)
                 environment_.push_back(name + "=" + *value);
 
-        pid_ = testsupport::spawnLogged(VORN_BUNDLE_EXECUTABLE, environment_, logPath_, workingFolder);
+        pid_ = testsupport::spawnLogged(executable, environment_, logPath_, workingFolder);
     }
-    ~InterfaceProcess() {
+    ~InstallerProcess() {
         if (!end_ && pid_ > 0) {
             ::kill(pid_, SIGKILL);
             reap(0);
         }
     }
-    InterfaceProcess(const InterfaceProcess&) = delete;
-    InterfaceProcess& operator=(const InterfaceProcess&) = delete;
+    InstallerProcess(const InstallerProcess&) = delete;
+    InstallerProcess& operator=(const InstallerProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // Whether the process still runs; reaps it when it has ended.
+    bool running() { return !reap(WNOHANG); }
 
     // How the process ended, once it has within `seconds`; none while it still runs.
     std::optional<ChildEnd> waitForEnd(int seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!reap(WNOHANG) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pollUntil([&] { return reap(WNOHANG); }, std::chrono::seconds(seconds), POLL_PAUSE);
         return end_;
+    }
+
+    // The exit status once the process has ended within `seconds`, a signal as -1 - its number;
+    // none while it still runs.
+    std::optional<int> waitForExit(int seconds) {
+        std::optional<ChildEnd> end = waitForEnd(seconds);
+        if (!end)
+            return std::nullopt;
+        return end->exited ? end->status : -1 - end->signal;
     }
 
     // True once the interface's thread (the process's main thread) sleeps in the event loop's poll
@@ -75,18 +87,20 @@ public:
     // before the main window has been built and shown. The toolkit's loop is glib's here, which polls
     // with poll(2); with nothing pending it passes a timeout other than 0.
     bool waitUntilIdle(int seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (reap(WNOHANG))
-                return false;
-            std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
-            long number = -1;
-            std::string fds, count, timeout;
-            if (file >> number >> fds >> count >> timeout && number == POLL_SYSCALL && timeout != "0x0")
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        bool idle = false;
+        pollUntil(
+            [&] {
+                if (reap(WNOHANG))
+                    return true;
+                std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+                long number = -1;
+                std::string fds, count, timeout;
+                idle =
+                    file >> number >> fds >> count >> timeout && number == POLL_SYSCALL && timeout != "0x0";
+                return idle;
+            },
+            std::chrono::seconds(seconds), POLL_PAUSE);
+        return idle;
     }
 
     // Sends a signal and waits until the process has ended.
@@ -107,12 +121,14 @@ public:
     }
 
 private:
+    static constexpr std::chrono::milliseconds POLL_PAUSE{20};
 #ifdef SYS_poll
     static constexpr long POLL_SYSCALL = SYS_poll;
 #else
     static constexpr long POLL_SYSCALL = -1; // glib polls with ppoll(2) there, which this does not read
 #endif
 
+    // True once the process has ended and been reaped, by this call or an earlier one.
     bool reap(int options) {
         if (end_)
             return true;
