@@ -5,6 +5,9 @@ BUILD_TYPE  ?= RelWithDebInfo
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 BUNDLE_EXE  := $(BUILD_DIR)/Vorn II Installer.app/Contents/MacOS/Vorn II Installer
+# What the installer needs to start: the bundle (its executable, the trampoline, the interface module,
+# the resources) and the demo CD. The tests are built by `make test` only.
+RUN_TARGETS := vorn_installer authtrampoline vorn_interface_module vorn_resources vorn_demo_cd
 
 .PHONY: all bootstrap configure build run test bench fuzz clean
 
@@ -19,7 +22,8 @@ configure:
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: bootstrap build
+run: bootstrap configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 	"$(BUNDLE_EXE)"
 
 test: bootstrap build

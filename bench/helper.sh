@@ -50,7 +50,12 @@ seconds() {
 }
 
 best() { printf '%s\n' "$@" | sort -n | head -1; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" -v digits="${3:-3}" 'BEGIN { printf "%.*f", digits, a / b }'; }
+# "met" when the figure is at most the goal, else "missed".
+judge() {
+    [[ "$1" =~ ^[0-9]+([.][0-9]+)?$ ]] || { echo "not judged, no figure"; return; }
+    awk -v figure="$1" -v goal="$2" 'BEGIN { print (figure + 0 <= goal + 0 ? "met" : "missed") }'
+}
 
 helper_times=() peer_times=() fast_times=() gaps=() counts=()
 after_decode=() decoding=() extracting=() permissions=() unmeasured=0
@@ -87,15 +92,26 @@ done
 helper_best="$(best "${helper_times[@]}")"
 peer_best="$(best "${peer_times[@]}")"
 fast_best="$(best "${fast_times[@]}")"
+echo "whole installation: the time of one installation of the payload by the helper, against a shell" \
+    "script doing the same work with one chown and one chmod per entry, and against the fastest such" \
+    "script (chown -R, chmod -R); goals: the helper at most 1.10 times the script and at most 0.90 times" \
+    "the fast script."
 show "${helper_command[@]}"
 echo "helper: whole installation, best of $runs: ${helper_best} s (runs: ${helper_times[*]})"
 show "${peer_command[@]}"
 echo "script: xz, unzip, chown and chmod per entry, best of $runs: ${peer_best} s (runs: ${peer_times[*]})"
 show "${fast_command[@]}"
 echo "fast script: xz, unzip, chown -R, chmod -R, best of $runs: ${fast_best} s (runs: ${fast_times[*]})"
-echo "helper / script: $(ratio "$helper_best" "$peer_best") (goal: at most 1.10)"
-echo "helper / fast script: $(ratio "$helper_best" "$fast_best") (goal: at most 0.90)"
+to_script="$(ratio "$helper_best" "$peer_best")"
+to_fast_script="$(ratio "$helper_best" "$fast_best")"
+# Judged on the unrounded ratio.
+echo "helper / script: $to_script (goal: at most 1.10): $(judge "$(ratio "$helper_best" "$peer_best" 9)" 1.10)"
+echo "helper / fast script: $to_fast_script (goal: at most 0.90):" \
+    "$(judge "$(ratio "$helper_best" "$fast_best" 9)" 0.90)"
 
+echo
+echo "after decoding: where the helper's time goes once the payload is decoded (extraction, then owner" \
+    "and mode); goal: none, it says which part the whole installation's figure waits on."
 show "${helper_command[@]}"
 if ((${#after_decode[@]} > 0)); then
     # The figures of the run with the best time after decoding, so that its parts add up.
@@ -117,5 +133,9 @@ if ((unmeasured > 0)); then
         "\"Verifying...\"; see $log)"
 fi
 worst_gap="$(printf '%s\n' "${gaps[@]}" | sort -n | tail -1)"
+echo
+echo "progress while decoding: the longest time the helper sends no progress record while it decodes the" \
+    "payload, so the longest the progress bar stands still; goal: at most 300 ms."
+show "${helper_command[@]}"
 echo "longest time without a progress record while decoding, worst of $runs: ${worst_gap} ms" \
-    "(progress records while decoding: ${counts[*]}; goal: at most 300 ms)"
+    "(progress records while decoding: ${counts[*]}) (goal: at most 300 ms): $(judge "$worst_gap" 300)"

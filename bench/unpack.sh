@@ -25,6 +25,11 @@ cmake --build "$build" --target bench_payload payloadunpack >"$work/build.log" 2
 
 now() { date +%s%N; }
 divide() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+# "met" when the figure is at most the goal, else "missed".
+judge() {
+    [[ "$1" =~ ^[0-9]+([.][0-9]+)?$ ]] || { echo "not judged, no figure"; return; }
+    awk -v figure="$1" -v goal="$2" 'BEGIN { print (figure + 0 <= goal + 0 ? "met" : "missed") }'
+}
 # The header's little-endian fields: dictionary size (bytes 1-4) and unpacked size (bytes 5-12).
 dictionary=$(od -An -tu4 -j1 -N4 "$payload" | tr -d ' ')
 unpacked=$(od -An -td8 -j5 -N8 "$payload" | tr -d ' ')
@@ -62,6 +67,8 @@ for ((round = 1; round <= rounds; round++)); do
     done
 done
 echo
+echo "decoding: the time the unpacking task's own decoder takes to decode the payload into a file, beside" \
+    "xz and 7-Zip doing the same; goal: at most 1.05 times the faster of the two."
 echo "decoding into a file, best of $rounds interleaved rounds (all outputs identical):"
 for i in "${!names[@]}"; do
     name=${names[$i]}
@@ -75,14 +82,22 @@ for name in xz 7zz; do
     [[ -z "$peer" || ${best[$name]} -lt ${best[$peer]} ]] && peer=$name
 done
 if [[ -n "$peer" ]]; then
-    printf '  ratio to the faster peer (%s): %.3f (goal: at most 1.05)\n' "$peer" \
-        "$(divide "${best[ours]}" "${best[$peer]}")"
+    # Judged on the unrounded ratio.
+    exact="$(awk -v a="${best[ours]}" -v b="${best[$peer]}" 'BEGIN { printf "%.9f", a / b }')"
+    printf '  ratio to the faster peer (%s): %s (goal: at most 1.05): %s\n' "$peer" \
+        "$(divide "${best[ours]}" "${best[$peer]}")" "$(judge "$exact" 1.05)"
+else
+    echo "  ratio to the faster peer (goal: at most 1.05): not judged, neither xz nor 7zz is installed"
 fi
 
 # --- 2. peak resident memory -------------------------------------------------------------------
 goal_kib=$(((dictionary + 16 * 1048576) / 1024))
 echo
-echo "peak resident memory while unpacking (goal: dictionary + 16 MiB = $((goal_kib / 1024)) MiB):"
+echo "memory: the peak resident size of the helper process while it runs one unpacking task, and of" \
+    "payloadunpack running the whole task in a process of its own; goal: each at most the payload's" \
+    "dictionary + 16 MiB = $((goal_kib / 1024)) MiB. The executable alone, with no task, is there to" \
+    "compare with and has no goal."
+echo "peak resident memory while unpacking:"
 
 # One UnpackPayloadTask in the task-list stream's text form. Texts are written as UTF-16 code units,
 # which for the ASCII paths used here are their bytes.
@@ -108,20 +123,20 @@ if [[ -x "$helper" ]] && LC_ALL=C grep -q '^[[:print:]]*$' <<<"$payload$work"; t
     last=$(tail -c 1 "$work/records" | od -An -c | tr -d ' ')
     echo "  \$ /usr/bin/time -f %M \"$helper\" -helper < (a list of one UnpackPayloadTask)"
     if [[ $status -eq 0 && "$last" == '$' ]] && ! grep -q 'Verify failed' "$work/errors"; then
-        printf '      %d KiB (%.1f MiB), %s\n' "$(tail -1 "$work/helper-rss")" \
-            "$(divide "$(tail -1 "$work/helper-rss")" 1024)" \
-            "$([[ $(tail -1 "$work/helper-rss") -le $goal_kib ]] && echo "within the goal" || echo "over the goal")"
+        printf '      %d KiB (%.1f MiB) (goal: at most %d MiB): %s\n' "$(tail -1 "$work/helper-rss")" \
+            "$(divide "$(tail -1 "$work/helper-rss")" 1024)" "$((goal_kib / 1024))" \
+            "$(judge "$(tail -1 "$work/helper-rss")" "$goal_kib")"
     else
-        echo "      the helper did not finish its run (status $status); its error output:"
+        echo "      the helper did not finish its run (status $status), so its goal is not judged; its error output:"
         sed 's/^/        /' "$work/errors" | head -20
     fi
 else
-    echo "  (no helper executable at $helper, or paths that are not plain ASCII: skipped)"
+    echo "  (no helper executable at $helper, or paths that are not plain ASCII: skipped; its goal is not judged)"
 fi
 
 mkdir "$work/dest"
 /usr/bin/time -f %M -o "$work/task-rss" "$tool" unpack "$payload" "$work/dest" >"$work/task-out" 2>"$work/task-errors"
 echo "  \$ /usr/bin/time -f %M $tool unpack $payload $work/dest"
-printf '      %d KiB (%.1f MiB), %s, %s\n' "$(tail -1 "$work/task-rss")" \
-    "$(divide "$(tail -1 "$work/task-rss")" 1024)" "$(cat "$work/task-out")" \
-    "$([[ $(tail -1 "$work/task-rss") -le $goal_kib ]] && echo "within the goal" || echo "over the goal")"
+printf '      %d KiB (%.1f MiB), %s (goal: at most %d MiB): %s\n' "$(tail -1 "$work/task-rss")" \
+    "$(divide "$(tail -1 "$work/task-rss")" 1024)" "$(cat "$work/task-out")" "$((goal_kib / 1024))" \
+    "$(judge "$(tail -1 "$work/task-rss")" "$goal_kib")"

@@ -1,22 +1,15 @@
 #include "install/utils/ErrorTrace.h"
 
-#include <cxxabi.h>
+#include "install/utils/TraceSymbolizer.h"
+
 #include <execinfo.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 namespace install::utils {
 
 namespace {
-
-std::string demangle(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return status == 0 && text ? std::string(text.get()) : std::string(name);
-}
 
 void writeAll(const std::string& text) {
     const char* data = text.data();
@@ -30,31 +23,45 @@ void writeAll(const std::string& text) {
     }
 }
 
-std::string backtraceText() {
+// Made once and never destroyed: a thread may still write a trace while the process ends.
+TraceSymbolizer& symbolizer() {
+    static TraceSymbolizer* const instance = new TraceSymbolizer;
+    return *instance;
+}
+
+// Kept out of line so that the frames to leave out are always this one and the writeTrace that calls it.
+[[gnu::noinline]] std::string backtraceText() {
     void* frames[48];
     int count = ::backtrace(frames, 48);
-    std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames, count), std::free);
+    const int ownFrames = 2;
     std::string text;
-    if (!symbols)
+    if (count <= ownFrames)
         return text;
-    // Frame 0 and 1 are this function and writeTrace itself.
-    for (int i = 2; i < count; ++i)
-        text += std::string("\tat ") + symbols.get()[i] + "\n";
+    for (const std::string& frame : symbolizer().describe(frames + ownFrames, count - ownFrames))
+        text += "\tat " + frame + "\n";
     return text;
 }
 
 } // namespace
 
-std::string typeNameOf(const std::exception& error) { return demangle(typeid(error).name()); }
+std::string typeNameOf(const std::exception& error) {
+    return TraceSymbolizer::demangle(typeid(error).name());
+}
 
-std::string typeNameOf(const std::type_info& type) { return demangle(type.name()); }
+std::string typeNameOf(const std::type_info& type) {
+    return TraceSymbolizer::demangle(type.name());
+}
 
 void writeTrace(const std::exception& error) {
     writeAll(typeNameOf(error) + ": " + error.what() + "\n" + backtraceText());
 }
 
-void writeUnknownTrace() { writeAll("unknown error\n" + backtraceText()); }
+void writeUnknownTrace() {
+    writeAll("unknown error\n" + backtraceText());
+}
 
-void writeErrorLine(const std::string& line) { writeAll(line + "\n"); }
+void writeErrorLine(const std::string& line) {
+    writeAll(line + "\n");
+}
 
 } // namespace install::utils

@@ -7,9 +7,10 @@
 
 namespace install::utils {
 
-// Writes one report of an error to the error output: the exception's type, its message and, where
-// glibc offers one, a backtrace of the place that reports it. Each report is written in one piece so
-// that lines of other threads never interleave with it.
+// Writes one report of an error to the error output: the exception's type, its message and a backtrace
+// of the place that reports it, one "\tat " line per frame with its function and, where the file holds
+// debugging information, its source file and line. Each report is written in one piece so that lines
+// of other threads never interleave with it.
 void writeTrace(const std::exception& error);
 
 // The same for an error of unknown type, as caught by `catch (...)`.
