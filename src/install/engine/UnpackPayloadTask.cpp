@@ -8,12 +8,12 @@
 #include "install/engine/UnpackProgress.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/FdStreams.h"
+#include "install/utils/GuardedFile.h"
 #include "install/utils/IoError.h"
 #include "install/utils/PathUtils.h"
 #include "install/utils/PayloadArchive.h"
 #include "install/utils/TreeWalk.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,13 +54,6 @@ std::string withoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
-}
-
-int openPayload(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw utils::IoError(path + ": " + std::strerror(errno));
-    return fd;
 }
 
 // Closes the temporary zip on every way out; only a close on the way to success is checked, since
@@ -155,7 +148,9 @@ std::string UnpackPayloadTask::decodeToTemporaryZip() {
         LzmaAloneDecoder decoder(&decoded_);
         ZipDescriptor zipFile(TemporaryZipFile::openForWriting(zip));
         utils::FdOutputStream out(zipFile.fd(), false);
-        utils::FdInputStream in(openPayload(payloadPath_));
+        // Read as root from wherever the task list says: a link there must not hand the helper a
+        // file only root may read, nor a FIFO hold it up for good.
+        utils::FdInputStream in(utils::GuardedFile::openRegular(payloadPath_));
         decoder.decode(in, out);
         in.close();
         zipFile.close(zip);

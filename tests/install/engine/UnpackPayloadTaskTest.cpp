@@ -10,12 +10,13 @@
 #include "install/engine/TemporaryZipFile.h"
 #include "install/engine/ZipFixtures.h"
 #include "install/utils/DirectLauncher.h"
-#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/IoError.h"
 #include "install/utils/MemoryInputStream.h"
 #include "install/utils/PathUtils.h"
+#include "install/utils/PlatformFileOperationRunner.h"
 #include "support/AsNobody.h"
 #include "support/CaptureStderr.h"
+#include "support/ReadGate.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -26,8 +27,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -284,6 +285,57 @@ TEST_F(UnpackPayloadTaskTest, APayloadThatCannotBeOpenedEndsExecuteToo) {
     EXPECT_TRUE(PathUtils::exists(*task->tempZipPath()));
 }
 
+// The helper reads the payload as root from wherever its task list says: a link there could lead to
+// a file only root may read, a FIFO could feed it what its writer likes, or hold it up for good. Each
+// is refused as a payload that cannot be read, before a byte of it is decoded.
+TEST_F(UnpackPayloadTaskTest, APayloadThatIsNotARegularFileOfItsOwnIsRefusedUnread) {
+    const std::string zip = writePayload({{"secret.txt", "root's secret\n"}});
+    const std::string real = payload;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& at)> make;
+        const char* why;
+    };
+    int fedFifo = -1;
+    const Case cases[] = {
+        {"a link to a real payload",
+         [&](const std::string& at) { ASSERT_EQ(::symlink(real.c_str(), at.c_str()), 0); },
+         "a symbolic link; not following it"},
+        {"a link to an endless device",
+         [](const std::string& at) { ASSERT_EQ(::symlink("/dev/zero", at.c_str()), 0); },
+         "a symbolic link; not following it"},
+        // Open at both ends and already holding a whole payload, so that reading it would not block.
+        {"a FIFO fed with a payload",
+         [&](const std::string& at) {
+             ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+             fedFifo = ::open(at.c_str(), O_RDWR | O_CLOEXEC);
+             ASSERT_GE(fedFifo, 0);
+             const std::string stream = testsupport::readFile(real);
+             ASSERT_EQ(::write(fedFifo, stream.data(), stream.size()), static_cast<ssize_t>(stream.size()));
+         },
+         "not a regular file; not reading it"},
+        {"a folder", [](const std::string& at) { ASSERT_EQ(::mkdir(at.c_str(), 0700), 0); },
+         "not a regular file; not reading it"},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = temp / ("payload" + std::to_string(++made) + ".zip.7z");
+        c.make(path);
+        auto task = received(path, static_cast<std::int64_t>(zip.size()));
+
+        auto [error, errors] = execute(*task);
+
+        EXPECT_EQ(error.value_or("execute returned"), path + ": " + c.why);
+        EXPECT_THAT(errors, HasSubstr("install::utils::IoError: " + path + ": " + c.why + "\n"));
+        EXPECT_EQ(task->tempZipPath() ? PathUtils::length(*task->tempZipPath()) : -1, 0)
+            << "nothing was decoded";
+        EXPECT_THAT(PathUtils::list(dest), IsEmpty()) << "nothing is extracted";
+        if (fedFifo >= 0)
+            ::close(std::exchange(fedFifo, -1));
+    }
+}
+
 class UnpackPayloadTaskTempFolderTest : public UnpackPayloadTaskTest {
 protected:
     std::string zips = temp.mkdir("tmp");
@@ -361,12 +413,10 @@ TEST_F(UnpackPayloadTaskTest, TheProbeCountsWhole512ByteUnitsOfTheUnpackedSize) 
 
 TEST_F(UnpackPayloadTaskTest, TheProbeReportsOnlyWhileDecodingAndOnlyWhatChanged) {
     // Noise, which no encoder shrinks, so that every piece of the stream decodes to about as many
-    // bytes. The payload comes through a pipe piece by piece, so each sample falls at a known stage.
+    // bytes. Each read the task makes is held until the test lets it through, so each batch of
+    // samples falls between two reads, while the decoded count holds still.
     std::string zip = writePayload({{"noise.bin", testsupport::randomBytes(1 << 20, 4)}});
-    const std::string stream = testsupport::readFile(payload);
-    std::string pipe = temp / "piped.zip.7z";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    auto task = received(pipe, static_cast<std::int64_t>(zip.size()));
+    auto task = received(payload, static_cast<std::int64_t>(zip.size()));
     ProgressRecorder progress;
     auto probe = task->createWorkItem(progress);
     EXPECT_EQ(probe->getUnits(), static_cast<std::int32_t>(zip.size() / 512));
@@ -376,49 +426,48 @@ TEST_F(UnpackPayloadTaskTest, TheProbeReportsOnlyWhileDecodingAndOnlyWhatChanged
 
     testsupport::CaptureStderr capture;
     std::optional<std::string> failure;
-    std::thread helper([&] {
+    testsupport::ReadGate gate([&] {
         try {
             task->execute(*runner);
         } catch (const std::exception& error) {
             failure = error.what();
         }
     });
-    // Opening returns once the task has opened its end, with the decoder made.
-    int feed = ::open(pipe.c_str(), O_WRONLY);
-    EXPECT_GE(feed, 0);
+    // The first read is the stream's header: the decoder is made and has decoded nothing.
+    ASSERT_TRUE(gate.nextRead()) << gate.error();
     for (int i = 0; i < 3; ++i)
         probe->run();
     EXPECT_THAT(progress.reports, IsEmpty()) << "0 decoded bytes are not reported";
 
-    const std::size_t piece = 64 * 1024;
-    std::size_t pieces = 0;
-    for (std::size_t at = 0; at < stream.size(); at += piece) {
-        std::size_t size = std::min(piece, stream.size() - at);
-        if (::write(feed, stream.data() + at, size) != static_cast<ssize_t>(size)) {
-            ADD_FAILURE() << "the pipe took less than a piece";
-            break;
-        }
-        if (at + size == stream.size())
-            break;
-        ++pieces;
-        std::int32_t last = progress.reports.empty() ? 0 : progress.reports.back();
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (task->decodedBytes().value_or(0) / 512 <= last && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        // Many samples for each piece: only those that find a new figure report it.
+    std::int32_t lastReported = 0;
+    int moves = 0;
+    while (gate.nextRead()) {
+        const std::optional<std::int64_t> decoded = task->decodedBytes();
+        const std::size_t before = progress.reports.size();
+        // Many samples at each stage: only the first that finds a new figure reports it.
         for (int i = 0; i < 1000; ++i)
             probe->run();
+        if (!decoded) {
+            // The extraction reads the zip: decoding has ended.
+            EXPECT_EQ(progress.reports.size(), before) << "nothing once the decoding has ended";
+            break;
+        }
+        const auto units = static_cast<std::int32_t>(*decoded / 512);
+        if (units == lastReported) {
+            EXPECT_EQ(progress.reports.size(), before) << "an unchanged figure is not reported again";
+            continue;
+        }
+        ASSERT_EQ(progress.reports.size(), before + 1) << "a new figure is reported once";
+        EXPECT_EQ(progress.reports.back(), units);
+        EXPECT_LE(units, probe->getUnits());
+        lastReported = units;
+        ++moves;
     }
-    ::close(feed);
-    helper.join();
+    gate.release();
     std::string errors = capture.text();
     ASSERT_FALSE(failure) << *failure << "\n" << errors;
+    EXPECT_GT(moves, 1) << "the decoding was seen at several stages";
 
-    ASSERT_GE(progress.reports.size(), pieces);
-    for (std::size_t i = 0; i < progress.reports.size(); ++i) {
-        EXPECT_GT(progress.reports[i], i == 0 ? 0 : progress.reports[i - 1]) << "report " << i;
-        EXPECT_LE(progress.reports[i], probe->getUnits());
-    }
     std::size_t reported = progress.reports.size();
     probe->run();
     EXPECT_EQ(progress.reports.size(), reported) << "nothing once the decoding has ended";
