@@ -6,8 +6,11 @@
 #include "platform/auth/TrampolineGrant.h"
 #include "platform/auth/TrampolineLog.h"
 #include "platform/auth/TrampolineProtocol.h"
+#include "platform/fs/Descriptor.h"
+#include "support/AccessAcl.h"
 #include "support/AsNobody.h"
 #include "support/CaptureStderr.h"
+#include "support/PollUntil.h"
 #include "support/ReadWithin.h"
 #include "support/TempDir.h"
 
@@ -295,6 +298,23 @@ TEST(TrampolineServing, ChecksAtTheGrantWhoElseCouldChangeTheExecutable) {
              return "the folder " + b.folder.path() + " is writable by group " + others +
                     ", which has other members";
          }},
+        {"executable nobody may write through its ACL", false,
+         [](const Bundle& b) { testsupport::modifyAccessAcl(b.executable, "u:nobody:rw-"); },
+         [](const Bundle&) { return "it grants write to nobody through its ACL"; }},
+        {"executable nobody may only read through its ACL", false,
+         [](const Bundle& b) { testsupport::modifyAccessAcl(b.executable, "u:nobody:r-x"); },
+         [](const Bundle&) { return ""; }},
+        {"folder nobody may write through its ACL", false,
+         [](const Bundle& b) { testsupport::modifyAccessAcl(b.macos(), "u:nobody:rwx"); },
+         [](const Bundle& b) {
+             return "the folder " + b.macos() + " grants write to nobody through its ACL";
+         }},
+        {"folder higher up a group with other members may write through its ACL", false,
+         [=](const Bundle& b) { testsupport::modifyAccessAcl(b.contents(), "g:" + others + ":rwx"); },
+         [=](const Bundle& b) {
+             return "the folder " + b.contents() + " grants write to group " + others +
+                    ", which has other members, through its ACL";
+         }},
         {"folder of another user, though in a sticky one", true,
          [=](const Bundle& b) {
              ::chmod(b.contents().c_str(), 01777);
@@ -332,6 +352,56 @@ TEST(TrampolineServing, ChecksAtTheGrantWhoElseCouldChangeTheExecutable) {
         std::string line = "authtrampoline: refusing " + bundle.executable + ": " + refusal + "\n";
         EXPECT_EQ(trampoline.grantErrors, line) << each.what;
         EXPECT_EQ(trampoline.refusalOf({bundle.executable, "-helper"}), line) << each.what;
+    }
+}
+
+TEST(TrampolineServing, WhatNobodyMayRewriteThroughAnAclIsNeverRun) {
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "the attacker drops to nobody";
+    const std::string rewritten = "#!/bin/sh\necho rewritten by nobody\n";
+    struct Case {
+        const char* what;
+        std::function<std::string(const Bundle&)> granted; // the entry whose ACL lets nobody write
+        std::function<bool(const Bundle&)> attack;         // what nobody does after the grant
+        std::function<std::string(const Bundle&)> refusal;
+    } cases[] = {
+        {"the executable, rewritten in place", [](const Bundle& b) { return b.executable; },
+         [&](const Bundle& b) {
+             platform::fs::Descriptor file(
+                 ::open(b.executable.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+             return file && ::write(file.get(), rewritten.data(), rewritten.size()) ==
+                                static_cast<ssize_t>(rewritten.size());
+         },
+         [](const Bundle&) { return "it grants write to nobody through its ACL"; }},
+        {"its folder, the executable replaced", [](const Bundle& b) { return b.macos(); },
+         [&](const Bundle& b) {
+             const std::string planted = b.macos() + "/planted";
+             platform::fs::Descriptor file(
+                 ::open(planted.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755));
+             return file &&
+                    ::write(file.get(), rewritten.data(), rewritten.size()) ==
+                        static_cast<ssize_t>(rewritten.size()) &&
+                    ::rename(planted.c_str(), b.executable.c_str()) == 0;
+         },
+         [](const Bundle& b) {
+             return "the folder " + b.macos() + " grants write to nobody through its ACL";
+         }},
+    };
+    for (const Case& each : cases) {
+        Bundle bundle;
+        // Nobody reaches the bundle as anyone may reach an installed one.
+        ASSERT_EQ(::chmod(bundle.folder.path().c_str(), 0755), 0);
+        testsupport::modifyAccessAcl(each.granted(bundle), "u:nobody:rwx");
+        ServedTrampoline trampoline(bundle.executable, ::getuid());
+        ASSERT_TRUE(trampoline.ready) << each.what;
+        const std::string line =
+            "authtrampoline: refusing " + bundle.executable + ": " + each.refusal(bundle) + "\n";
+        EXPECT_EQ(trampoline.grantErrors, line) << each.what;
+
+        EXPECT_TRUE(testsupport::asNobody([&] { return each.attack(bundle); })) << each.what;
+        EXPECT_EQ(testsupport::readFile(bundle.executable), rewritten) << each.what;
+        EXPECT_EQ(trampoline.runHelper(), "<refused: " + std::string(std::strerror(EACCES)) + ">")
+            << each.what;
     }
 }
 
@@ -500,16 +570,6 @@ std::string childrenOf(pid_t pid) {
     return children;
 }
 
-bool becomesTrue(const std::function<bool()>& state, int seconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!state()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 TEST_F(TrampolineProgram, RefusalsOfPkexecAndEarlyEndsAreNoRight) {
     const std::string noAuthority =
         "Error getting authority: Error initializing authority: Could not connect: No such file or directory";
@@ -591,7 +651,7 @@ TEST_F(TrampolineProgram, EveryCommandItStartsIsReapedWithoutWaitingForItsEnd) {
         EXPECT_NE(converse(descriptor), "<no end of stream>") << round;
     }
     EXPECT_NE(converse(running), "<no end of stream>");
-    EXPECT_TRUE(becomesTrue([&] { return childrenOf(pid).empty(); }, 30))
+    EXPECT_TRUE(testsupport::pollUntil([&] { return childrenOf(pid).empty(); }, std::chrono::seconds(30)))
         << "children left behind: " << childrenOf(pid);
     EXPECT_EQ(::kill(pid, 0), 0) << "the trampoline serves on";
 }

@@ -1,10 +1,15 @@
 #include "platform/fs/TrustedWriters.h"
+#include "platform/fs/Descriptor.h"
+#include "support/AccessAcl.h"
+#include "support/AsGroupMember.h"
 #include "support/AsNobody.h"
-#include "support/ChildRun.h"
+#include "support/PrivateMount.h"
 #include "support/TempDir.h"
+#include "support/TemporaryGroup.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -16,6 +21,7 @@
 #include <string>
 #include <vector>
 
+using platform::fs::Descriptor;
 using platform::fs::TrustedWriters;
 using testsupport::Account;
 using testsupport::TempDir;
@@ -81,43 +87,25 @@ gid_t unnamedGroup() {
     return gid;
 }
 
-// No system group lists a member here, so the one with a listed member is made for the test and
-// removed again.
-class TemporaryGroup {
-public:
-    explicit TemporaryGroup(const std::string& member) : name_("vorn-test-" + std::to_string(::getpid())) {
-        if (testsupport::runChild({"/usr/sbin/groupadd", name_}).status != 0)
-            return;
-        made_ = true;
-        if (testsupport::runChild({"/usr/bin/gpasswd", "-a", member, name_}).status != 0)
-            return;
-        if (const group* entry = ::getgrnam(name_.c_str()))
-            gid_ = entry->gr_gid;
-    }
-    ~TemporaryGroup() {
-        if (made_)
-            testsupport::runChild({"/usr/sbin/groupdel", name_});
-    }
-    TemporaryGroup(const TemporaryGroup&) = delete;
-    TemporaryGroup& operator=(const TemporaryGroup&) = delete;
-
-    std::optional<gid_t> gid() const { return gid_; }
-
-private:
-    std::string name_;
-    bool made_ = false;
-    std::optional<gid_t> gid_;
+// A real file or folder with the owner, group and mode given, then the ACL entries given, as the
+// kernel reports it, held open as the resolver (O_PATH) or the trampoline (O_RDONLY) holds it.
+struct Held {
+    Descriptor fd;
+    struct stat status {};
 };
 
-// A real file or folder with the owner, group and mode given, as the kernel reports it.
-struct stat made(const std::string& path, uid_t uid, gid_t gid, mode_t mode) {
-    // The mode goes last: a change of owner clears the set-id bits.
+Held made(const std::string& path, uid_t uid, gid_t gid, mode_t mode, const std::string& aclEntries = "",
+          int openFlags = O_PATH) {
+    // The mode goes before the ACL, whose mask it would set, and after the owner: a change of owner
+    // clears the set-id bits.
     if (::chown(path.c_str(), uid, gid) != 0 || ::chmod(path.c_str(), mode) != 0)
         throw std::runtime_error("cannot set up " + path);
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    if (!aclEntries.empty())
+        testsupport::modifyAccessAcl(path, aclEntries);
+    Held held{Descriptor(::open(path.c_str(), openFlags | O_NOFOLLOW | O_CLOEXEC)), {}};
+    if (!held.fd || ::fstat(held.fd.get(), &held.status) != 0)
         throw std::runtime_error("cannot look at " + path);
-    return status;
+    return held;
 }
 
 struct OwnedCase {
@@ -162,7 +150,7 @@ TEST(TrustedWriters, AFolderGuardsItsEntriesOnlyWhenNoOneElseMayWriteIt) {
     if (everyoneIn(daemon.gid) != std::set<std::string>{"daemon"} ||
         everyoneIn(bin.gid) != std::set<std::string>{"bin"})
         GTEST_SKIP() << "the login groups of daemon and bin have other members here";
-    TemporaryGroup listsDaemon("daemon");
+    testsupport::TemporaryGroup listsDaemon("daemon");
     if (!listsDaemon.gid())
         GTEST_SKIP() << "cannot make a group with a listed member";
     const gid_t listed = *listsDaemon.gid();
@@ -186,12 +174,12 @@ TEST(TrustedWriters, AFolderGuardsItsEntriesOnlyWhenNoOneElseMayWriteIt) {
     TempDir dir;
     for (const OwnedCase& c : cases) {
         SCOPED_TRACE(c.what);
-        struct stat folder = made(dir.mkdir(c.what), c.owner, c.group, c.mode);
+        Held folder = made(dir.mkdir(c.what), c.owner, c.group, c.mode);
         TrustedWriters trust(c.trusted);
-        EXPECT_EQ(trust.guardsFolder(-1, folder), c.guards);
+        EXPECT_EQ(trust.guardsFolder(folder.fd.get(), folder.status), c.guards);
         // A folder that guards all its entries guards each one, whoever owns it.
         if (c.guards) {
-            EXPECT_TRUE(trust.guardsEntry(-1, folder, testsupport::nobodyUid()));
+            EXPECT_TRUE(trust.guardsEntry(folder.fd.get(), folder.status, testsupport::nobodyUid()));
         }
     }
 }
@@ -223,8 +211,8 @@ TEST(TrustedWriters, AStickyFolderGuardsOnlyEntriesOfTrustedOwners) {
     TrustedWriters trust(daemon.uid);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        struct stat folder = made(dir.mkdir(c.what), c.folderOwner, 0, c.mode);
-        EXPECT_EQ(trust.guardsEntry(-1, folder, c.entryOwner), c.guards);
+        Held folder = made(dir.mkdir(c.what), c.folderOwner, 0, c.mode);
+        EXPECT_EQ(trust.guardsEntry(folder.fd.get(), folder.status, c.entryOwner), c.guards);
     }
 }
 
@@ -247,7 +235,160 @@ TEST(TrustedWriters, AFileIsGuardedWhenOnlyTrustedAccountsMayWriteIt) {
     TempDir dir;
     for (const OwnedCase& c : cases) {
         SCOPED_TRACE(c.what);
-        struct stat file = made(dir.write(c.what, "x"), c.owner, c.group, c.mode);
-        EXPECT_EQ(TrustedWriters(c.trusted).guardsFile(-1, file), c.guards);
+        Held file = made(dir.write(c.what, "x"), c.owner, c.group, c.mode, "", O_RDONLY);
+        EXPECT_EQ(TrustedWriters(c.trusted).guardsFile(file.fd.get(), file.status), c.guards);
     }
+}
+
+namespace {
+
+// Whether a process of nobody's, in every group nobody belongs to, can add an entry to the folder or
+// open the file for writing: what the entry's ACL really lets the attacker do.
+bool nobodyWrites(const std::string& path, bool folder) {
+    return testsupport::asUserInItsGroups("nobody", [&] {
+        if (!folder) {
+            Descriptor opened(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+            return static_cast<bool>(opened);
+        }
+        const std::string planted = path + "/planted by nobody";
+        if (::mkdir(planted.c_str(), 0755) != 0)
+            return false;
+        ::rmdir(planted.c_str());
+        return true;
+    });
+}
+
+} // namespace
+
+TEST(TrustedWriters, AnAccessAclThatLetsAnotherWriteIsNoGuard) {
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "setting ACLs on entries of root's and making groups needs root";
+    const Account& daemon = daemonAccount();
+    const gid_t nogroup = testsupport::nobodyGid();
+    if (everyoneIn(daemon.gid) != std::set<std::string>{"daemon"})
+        GTEST_SKIP() << "the login group of daemon has other members here";
+    testsupport::TemporaryGroup share("nobody");
+    testsupport::TemporaryGroup daemons("daemon");
+    if (!share.gid() || !daemons.gid())
+        GTEST_SKIP() << "cannot make groups with a listed member";
+    struct Case {
+        std::string what;
+        uid_t owner;
+        gid_t group;
+        std::string entries; // added to the ACL of a folder 0755 or a file 0644
+        bool guards;
+        bool nobodyWrites;
+    };
+    const std::vector<Case> cases = {
+        {"nobody named, with write", 0, 0, "u:nobody:rwx", false, true},
+        {"another account named, with write", 0, 0, "u:bin:rwx", false, false},
+        {"the user named, with write", 0, 0, "u:daemon:rwx", true, false},
+        {"a group with nobody in it named, with write", 0, 0, "g:" + share.name() + ":rwx", false, true},
+        {"the user's own, a group with nobody in it named, with write", daemon.uid, daemon.gid,
+         "g:" + share.name() + ":rwx", false, true},
+        {"a group of the user alone named, with write", 0, 0, "g:" + daemons.name() + ":rwx", true, false},
+        {"nobody's write masked off", 0, 0, "u:nobody:rwx,m::r-x", true, false},
+        {"the named group's write masked off", 0, 0, "g:" + share.name() + ":rwx,m::r-x", true, false},
+        {"nobody and the group named, read only", 0, 0, "u:nobody:r-x,g:" + share.name() + ":r-x", true,
+         false},
+        // The mode's group bits show the mask, which the user's entry opens; the owning group's own
+        // entry still may not write.
+        {"the owning group's entry read-only under an open mask", 0, nogroup, "u:daemon:rwx", true, false},
+        {"the owning group's entry with write", 0, nogroup, "g::rwx", false, true},
+        {"the owning group's entry with write, masked off", 0, nogroup, "g::rwx,m::r-x", true, false},
+    };
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0) << "nobody must reach the entries to try them";
+    TrustedWriters trust(daemon.uid);
+    for (const Case& c : cases) {
+        for (const bool folder : {true, false}) {
+            const std::string name = c.what + (folder ? " (folder)" : " (file)");
+            SCOPED_TRACE(name);
+            const std::string path = folder ? dir.mkdir(name) : dir.write(name, "x");
+            // The resolver holds folders by O_PATH, the trampoline its executable open for reading.
+            for (const int flags : {O_PATH, O_RDONLY}) {
+                Held held = made(path, c.owner, c.group, folder ? 0755 : 0644, c.entries, flags);
+                EXPECT_EQ(folder ? trust.guardsFolder(held.fd.get(), held.status)
+                                 : trust.guardsFile(held.fd.get(), held.status),
+                          c.guards)
+                    << (flags == O_PATH ? "O_PATH" : "O_RDONLY");
+            }
+            EXPECT_EQ(nobodyWrites(path, folder), c.nobodyWrites);
+        }
+    }
+}
+
+TEST(TrustedWriters, AStickyFolderOthersMayWriteThroughItsAclGuardsOnlyEntriesOfTrustedOwners) {
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "setting ACLs on folders of root's needs root";
+    const Account& daemon = daemonAccount();
+    const uid_t nobody = testsupport::nobodyUid();
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string sticky = dir.mkdir("sticky");
+    Held folder = made(sticky, 0, 0, 01755, "u:nobody:rwx");
+    TrustedWriters trust(daemon.uid);
+
+    EXPECT_FALSE(trust.guardsFolder(folder.fd.get(), folder.status));
+    EXPECT_TRUE(trust.guardsEntry(folder.fd.get(), folder.status, 0));
+    EXPECT_TRUE(trust.guardsEntry(folder.fd.get(), folder.status, daemon.uid));
+    EXPECT_FALSE(trust.guardsEntry(folder.fd.get(), folder.status, nobody));
+
+    // What nobody can do there: add entries, but move none of root's or the user's.
+    made(dir.write("sticky/root's", "x"), 0, 0, 0644);
+    made(dir.write("sticky/daemon's", "x"), daemon.uid, daemon.gid, 0644);
+    EXPECT_TRUE(nobodyWrites(sticky, true));
+    for (const char* name : {"root's", "daemon's"}) {
+        const std::string entry = sticky + "/" + name;
+        EXPECT_FALSE(testsupport::asNobody([&] {
+            return ::rename(entry.c_str(), (entry + " moved").c_str()) == 0;
+        })) << name;
+    }
+}
+
+TEST(TrustedWriters, WithoutAclsTheModeBitsDecideAndAnAclThatCannotBeReadGuardsNothing) {
+    if (!testsupport::runningAsRoot())
+        GTEST_SKIP() << "mounting and giving entries to groups needs root";
+    const Account& daemon = daemonAccount();
+    if (everyoneIn(daemon.gid) != std::set<std::string>{"daemon"})
+        GTEST_SKIP() << "the login group of daemon has other members here";
+    TempDir dir;
+    TrustedWriters trust(daemon.uid);
+    {
+        // ramfs keeps no extended attributes, so no ACLs: reading one fails with ENOTSUP.
+        const std::string place = dir.mkdir("ramfs");
+        testsupport::PrivateMount ramfs("ramfs", place);
+        if (!ramfs.mounted())
+            GTEST_SKIP() << ramfs.error();
+        struct Case {
+            const char* what;
+            gid_t group;
+            mode_t mode;
+            bool guards;
+        };
+        const std::vector<Case> cases = {
+            {"only root writes", 0, 0755, true},
+            {"group-writable, nobody's login group", testsupport::nobodyGid(), 0775, false},
+            {"group-writable, the user's login group alone", daemon.gid, 0775, true},
+            {"everybody writes", 0, 0777, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Held folder = made(dir.mkdir(std::string("ramfs/") + c.what), 0, c.group, c.mode);
+            EXPECT_EQ(trust.guardsFolder(folder.fd.get(), folder.status), c.guards);
+            Held file = made(dir.write(std::string("ramfs/") + c.what + " file", "x"), 0, c.group, c.mode, "",
+                             O_RDONLY);
+            EXPECT_EQ(trust.guardsFile(file.fd.get(), file.status), c.guards);
+        }
+    }
+    // The status of an entry only root may write, beside a descriptor that reaches no ACL.
+    Held folder = made(dir.mkdir("root's"), 0, 0, 0755);
+    Held file = made(dir.write("root's file", "x"), 0, 0, 0644, "", O_RDONLY);
+    ASSERT_TRUE(trust.guardsFolder(folder.fd.get(), folder.status));
+    ASSERT_TRUE(trust.guardsFile(file.fd.get(), file.status));
+    folder.fd.reset();
+    file.fd.reset();
+    EXPECT_FALSE(trust.guardsFolder(folder.fd.get(), folder.status));
+    EXPECT_FALSE(trust.guardsEntry(folder.fd.get(), folder.status, 0));
+    EXPECT_FALSE(trust.guardsFile(file.fd.get(), file.status));
 }

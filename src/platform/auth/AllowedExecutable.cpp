@@ -24,7 +24,7 @@ std::string whyRefused(int file, const fs::GuardedResolver::Folder& parent, cons
     if (!S_ISREG(status.st_mode))
         return "it is not a regular file";
     if (!trust.guardsFile(file, status))
-        return "it " + UnguardedReason::of(status, trust);
+        return "it " + UnguardedReason::of(file, status, trust);
     return FolderAncestry::whyUnguarded(parent.fd.get(), parent.status, status.st_uid, trust);
 }
 

@@ -37,7 +37,7 @@ std::string FolderAncestry::whyUnguarded(int folder, const struct stat& status, 
     struct stat currentStatus = status;
     for (;;) {
         if (!trust.guardsEntry(current, currentStatus, entryOwner))
-            return "the folder " + pathOf(current) + " " + UnguardedReason::of(currentStatus, trust);
+            return "the folder " + pathOf(current) + " " + UnguardedReason::of(current, currentStatus, trust);
         fs::Descriptor parent(::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat parentStatus {};
         if (!parent || ::fstat(parent.get(), &parentStatus) != 0)

@@ -1,5 +1,7 @@
 #include "platform/fs/TrustedWriters.h"
 
+#include "platform/fs/AccessAclWriters.h"
+
 #include <grp.h>
 #include <pwd.h>
 
@@ -35,12 +37,23 @@ bool TrustedWriters::isTrusted(uid_t uid) const {
     return uid == ROOT || uid == user_;
 }
 
-bool TrustedWriters::guardsFile(int /*fileFd*/, const struct stat& file) const {
+bool TrustedWriters::guardsFile(int fileFd, const struct stat& file) const {
     if (!isTrusted(file.st_uid))
         return false;
     if (file.st_mode & S_IWOTH)
         return false;
-    return !(file.st_mode & S_IWGRP) || !groupHasOthers(file.st_gid);
+    const AccessAclWriters writers = AccessAclWriters::of(fileFd, file);
+    if (!writers.readable() || writers.everyone())
+        return false;
+    if (writers.owningGroup() && groupHasOthers(file.st_gid))
+        return false;
+    for (uid_t user : writers.users())
+        if (!isTrusted(user))
+            return false;
+    for (gid_t group : writers.groups())
+        if (groupHasOthers(group))
+            return false;
+    return true;
 }
 
 bool TrustedWriters::guardsFolder(int folderFd, const struct stat& folder) const {

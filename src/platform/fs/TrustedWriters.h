@@ -24,11 +24,12 @@ public:
     bool isTrusted(uid_t uid) const;
 
     // Each takes a descriptor of the entry (O_PATH will do) beside its status, for what the mode bits
-    // alone do not say.
+    // alone do not say: the entry's access ACL may grant write to other users and groups. An ACL that
+    // cannot be read is taken to grant write to anyone.
 
     // True when no one but root and the user can add, remove or rename entries of the folder: it is
-    // owned by one of them, not writable by others, and writable by its group only when that group
-    // has no member but root and the user.
+    // owned by one of them, not writable by others, writable by its group only when that group has no
+    // member but root and the user, and its ACL grants write to no other user and no such group.
     bool guardsFolder(int folderFd, const struct stat& folder) const;
     // True when an entry owned by `entryOwner` cannot be replaced by anyone else: the folder guards
     // its entries, or it is sticky (as /tmp is), owned by root or the user, and the entry is owned by
@@ -37,11 +38,11 @@ public:
     // True when a file's own content can be changed by no one but root and the user.
     bool guardsFile(int fileFd, const struct stat& file) const;
 
-private:
     // True when someone other than root and the user belongs to the group, as a named member or by
     // having it as their login group. Asked once per group.
     bool groupHasOthers(gid_t group) const;
 
+private:
     uid_t user_;
     mutable std::mutex lock_;
     mutable std::map<gid_t, bool> groups_;
