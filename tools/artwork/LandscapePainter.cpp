@@ -20,21 +20,32 @@ struct Tower {
 constexpr Tower TOWERS[] = {
     {-38, 12, 38, false}, {-12, 20, 62, true}, {10, 11, 70, true}, {30, 13, 44, false}, {44, 9, 30, true}};
 
-QPainterPath towerPath(const Tower& tower) {
+QPainterPath solid(QPainterPath path) {
+    path.setFillRule(Qt::WindingFill);
+    return path;
+}
+
+QPainterPath rectangle(const QRectF& area) {
     QPainterPath path;
+    path.addRect(area);
+    return solid(path);
+}
+
+QPainterPath towerPath(const Tower& tower) {
     const double left = tower.x - tower.width / 2;
-    path.addRect(QRectF(left, -tower.height, tower.width, tower.height));
+    QPainterPath path = rectangle(QRectF(left, -tower.height, tower.width, tower.height));
     if (tower.spire) {
         QPainterPath roof;
         roof.moveTo(left - 1.5, -tower.height);
         roof.lineTo(tower.x, -tower.height - tower.width * 1.5);
         roof.lineTo(left + tower.width + 1.5, -tower.height);
         roof.closeSubpath();
-        path.addPath(roof);
+        path = path.united(solid(roof));
     } else {
         const double merlon = tower.width / 5;
         for (int i = 0; i < 3; ++i)
-            path.addRect(QRectF(left + i * 2 * merlon, -tower.height - merlon * 1.2, merlon, merlon * 1.2));
+            path = path.united(
+                rectangle(QRectF(left + i * 2 * merlon, -tower.height - merlon * 1.2, merlon, merlon * 1.2)));
     }
     return path;
 }
@@ -66,16 +77,17 @@ QPainterPath LandscapePainter::ridge(const QRectF& area, quint32 seed, int peaks
 }
 
 QPainterPath LandscapePainter::castle(QPointF base, double height) {
-    QPainterPath castle;
-    castle.addRect(QRectF(-46, -22, 92, 22)); // curtain wall
+    // The parts overlap (towers stand in the wall, merlons on it), so they are united one by one: a
+    // path of overlapping subpaths filled odd-even would leave every overlap hollow.
+    QPainterPath castle = rectangle(QRectF(-46, -22, 92, 22)); // curtain wall
     for (int i = 0; i < 15; ++i)
-        castle.addRect(QRectF(-46 + i * 6.4, -25, 3.2, 3));
+        castle = castle.united(rectangle(QRectF(-46 + i * 6.4, -25, 3.2, 3)));
     for (const auto& tower : TOWERS)
-        castle.addPath(towerPath(tower));
-    QPainterPath gate;
-    gate.addEllipse(QRectF(-5, -14, 10, 12));
-    gate.addRect(QRectF(-5, -8, 10, 8));
-    castle = castle.simplified().subtracted(gate.simplified());
+        castle = castle.united(towerPath(tower));
+    QPainterPath arch;
+    arch.addEllipse(QRectF(-5, -14, 10, 12));
+    const QPainterPath gate = solid(arch).united(rectangle(QRectF(-5, -8, 10, 8)));
+    castle = castle.subtracted(gate);
 
     const double scale = height / 100.0;
     QTransform transform;

@@ -49,11 +49,18 @@ void BlankTitleBar::clear() {
     if (!connection || !window_ || !window_->windowTitle().isEmpty() ||
         !window_->testAttribute(Qt::WA_WState_Created))
         return;
-    // The legacy WM_NAME already holds the empty title; only the UTF-8 one gets the fallback name.
+    // A text property is a list of strings, each ended by a zero byte. An empty property holds no name
+    // at all, and a window manager then shows one of its own; one zero byte holds one name, the empty
+    // string. Both properties get it: a window manager that finds no name in the UTF-8 one, or knows
+    // only the legacy one, reads WM_NAME.
     static const xcb_atom_t netWmName = atomNamed(connection, "_NET_WM_NAME");
     static const xcb_atom_t utf8String = atomNamed(connection, "UTF8_STRING");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window_->winId()),
-                        netWmName, utf8String, 8, 0, "");
+    const auto window = static_cast<xcb_window_t>(window_->winId());
+    static constexpr char EMPTY_NAME[] = "";
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmName, utf8String, 8,
+                        sizeof EMPTY_NAME, EMPTY_NAME);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        sizeof EMPTY_NAME, EMPTY_NAME);
     xcb_flush(connection);
 }
 

@@ -2,6 +2,7 @@
 
 #include "install/ui/ToolkitMessages.h"
 #include "install/utils/ErrorTrace.h"
+#include "install/utils/InstallerResources.h"
 #include "platform/toolkit/ToolkitError.h"
 
 namespace install::ui {
@@ -13,6 +14,9 @@ namespace {
 int argumentCount = 1;
 char programName[] = "Vorn II Installer";
 char* programArguments[] = {programName, nullptr};
+
+// The size of the pages' plain text.
+constexpr int PLAIN_TEXT_SIZE = 13;
 
 // Runs before the base class starts the platform, which is where Qt says the most, and where it
 // gives up when no display can be opened.
@@ -30,9 +34,20 @@ InterfaceApplication::InterfaceApplication() : QApplication(beforePlatformStart(
     // Hidden and closed windows never end the program: the wizard, the main window's close
     // listener and the application menu's Quit do.
     setQuitOnLastWindowClosed(false);
+    // The pages place their widgets in fixed rectangles measured for the pages' own font. The
+    // platform's default face and size differ by platform and screen (16-pixel DejaVu on the VNC
+    // platform; a size in points, which grows with the font DPI where Qt does not scale whole
+    // windows): buttons, tick boxes, menus and message boxes in it would stand in another face beside
+    // the pages' texts and overflow their rectangles. Set before any window, the box of a missing
+    // resource included.
+    setFont(interfaceFont());
 }
 
 InterfaceApplication::~InterfaceApplication() = default;
+
+QFont InterfaceApplication::interfaceFont() {
+    return utils::InstallerResources::font(utils::InstallerResources::PLAIN, PLAIN_TEXT_SIZE);
+}
 
 bool InterfaceApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = false;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QApplication>
+#include <QFont>
 
 namespace install::ui {
 
 // The toolkit's application object of the interface. Whatever an event handler or a task posted to
 // the interface thread throws is written with its trace to the error output, and the event loop goes
 // on; the toolkit's own errors are dropped, except a disposed display, which ends the loop. Qt's own
-// messages go through ToolkitMessages from before the platform starts.
+// messages go through ToolkitMessages from before the platform starts. Every widget that sets no font
+// of its own writes in the interface font.
 class InterfaceApplication : public QApplication {
     Q_OBJECT
 public:
@@ -19,6 +21,9 @@ public:
     ~InterfaceApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // "Lucida Grande", plain, at the size of the pages' plain text.
+    static QFont interfaceFont();
 };
 
 } // namespace install::ui
