@@ -9,4 +9,8 @@ std::string ExpectedFile::file() const {
     return file;
 }
 
+ExpectedFile::Kind ExpectedFile::kindOfName(const std::string& path) {
+    return !path.empty() && path.back() == '/' ? Kind::Folder : Kind::File;
+}
+
 } // namespace install::engine

@@ -2,17 +2,24 @@
 
 #include "install/engine/FileSizeProgress.h"
 #include "install/engine/ZipDirectory.h"
+#include "install/utils/Confinement.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/IoError.h"
 #include "install/utils/NearestExistingPath.h"
 #include "install/utils/PathUtils.h"
-#include "install/utils/Readlink.h"
 #include "install/utils/ZipEntryName.h"
+#include "platform/fs/PathError.h"
 #include "platform/fs/PrintableName.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace install::engine {
@@ -40,6 +47,52 @@ std::int64_t addSaturating(std::int64_t total, std::uint64_t size) {
     if (size > static_cast<std::uint64_t>(max - total))
         return max;
     return total + static_cast<std::int64_t>(size);
+}
+
+// Why what stands at the entry's name is not what the archive promised; nothing when it is. The
+// entry is reached as the helper reaches what it writes, so that a link another user put on the
+// way, or at the name itself, is judged rather than measured through: a folder or a look-alike tree
+// of someone else's is no extracted file.
+std::optional<std::string> mismatchOf(const ExpectedFile& file) {
+    std::optional<platform::fs::GuardedResolver::Entry> entry;
+    try {
+        entry = utils::Confinement::resolver().entry(file.path());
+    } catch (const platform::fs::PathError& error) {
+        if (error.code() == ENOENT)
+            return "not found";
+        return std::string("not reached: ") + error.what();
+    }
+    const int parent = entry->parent.fd.get();
+    const char* name = entry->name.c_str();
+    struct stat status {};
+    if (::fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return "not found";
+        return std::string("not looked at: ") + std::strerror(errno);
+    }
+    switch (file.kind()) {
+    case ExpectedFile::Kind::Folder:
+        if (!S_ISDIR(status.st_mode))
+            return "not a folder";
+        return std::nullopt;
+    case ExpectedFile::Kind::Link: {
+        if (!S_ISLNK(status.st_mode))
+            return "not a link";
+        // Its target is only looked at, never acted on, so the kernel may follow the link here: one
+        // that leads nowhere leaves the game without what it names.
+        struct stat target {};
+        if (::fstatat(parent, name, &target, 0) != 0)
+            return "not found";
+        return std::nullopt;
+    }
+    case ExpectedFile::Kind::File:
+        break;
+    }
+    if (!S_ISREG(status.st_mode))
+        return "not a file";
+    if (status.st_size != static_cast<off_t>(file.size()))
+        return "incorrect size";
+    return std::nullopt;
 }
 
 } // namespace
@@ -73,7 +126,7 @@ void ExtractArchiveTask::readEntryList() {
             return;
         }
         if (!isMetadata(entry.name))
-            expected.emplace_back(destDir_ + "/" + entry.name, expectedSize(entry.size));
+            expected.emplace_back(destDir_ + "/" + entry.name, expectedSize(entry.size), entry.kind);
         total = addSaturating(total, entry.size);
     }
     expectedFiles_ = std::move(expected);
@@ -105,17 +158,8 @@ bool ExtractArchiveTask::verify() {
     if (expectedFiles_.empty())
         return false;
     for (const auto& file : expectedFiles_) {
-        const std::string& path = file.path();
-        if (!PathUtils::exists(path)) {
-            debug("Verify failed on " + path + ": not found");
-            return false;
-        }
-        if (PathUtils::isDirectory(path))
-            continue;
-        if (utils::Readlink::readlink(PathUtils::absolute(path)))
-            continue;
-        if (PathUtils::length(path) != static_cast<std::int64_t>(file.size())) {
-            debug("Verify failed on " + path + ": incorrect size");
+        if (auto mismatch = mismatchOf(file)) {
+            debug("Verify failed on " + file.path() + ": " + *mismatch);
             return false;
         }
     }

@@ -10,9 +10,10 @@
 
 namespace install::engine {
 
-// Extracts one zip archive into a folder through the file-operation runner, then checks that every file
-// the archive promised is there with its length. Made in the helper by the unpacking task, which runs
-// it itself; it never travels in a task list.
+// Extracts one zip archive into a folder through the file-operation runner, then checks that every entry
+// the archive promised stands at its name as what it is: a regular file of its length, a folder, or a
+// link that leads somewhere. Made in the helper by the unpacking task, which runs it itself; it never
+// travels in a task list.
 class ExtractArchiveTask : public InstallTask {
 public:
     // Reads the archive's entry list; the zip must be complete. Never fails: an archive that cannot be

@@ -22,11 +22,11 @@ std::optional<std::vector<ZipDirectory::Entry>> ZipDirectory::read(const std::st
     std::vector<Entry> entries;
     entries.reserve(static_cast<std::size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
-        // Described as the extraction describes it, names as stored, so that the expected files
-        // name exactly what it wrote.
+        // Described as the extraction describes it, names as stored and kinds by the same reading
+        // of the attributes, so that the expected files name exactly what it wrote.
         try {
             utils::ZipEntry entry = utils::ZipEntry::read(archive.get(), static_cast<zip_uint64_t>(i));
-            entries.push_back({std::move(entry.name), entry.size});
+            entries.push_back({std::move(entry.name), entry.size, entry.kind});
         } catch (const std::runtime_error& error) {
             throw utils::IoError(zipPath + ": " + error.what());
         }

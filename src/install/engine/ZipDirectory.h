@@ -1,5 +1,7 @@
 #pragma once
 
+#include "install/utils/ZipEntryKind.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,13 +9,15 @@
 
 namespace install::engine {
 
-// The entry list of a zip archive as its central directory gives it: names as stored and
+// The entry list of a zip archive as its central directory gives it: names as stored, kinds and
 // uncompressed sizes, nothing decompressed.
 class ZipDirectory {
 public:
     struct Entry {
         std::string name;
         std::uint64_t size = 0;
+        // Decoded as the extraction decodes it, so that what is checked is what was written.
+        utils::ZipEntryKind kind = utils::ZipEntryKind::File;
     };
 
     // The entries in directory order; none for a file that holds no zip directory at all (not a

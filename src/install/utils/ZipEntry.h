@@ -1,5 +1,7 @@
 #pragma once
 
+#include "install/utils/ZipEntryKind.h"
+
 #include <zip.h>
 
 #include <sys/types.h>
@@ -13,7 +15,7 @@ namespace install::utils {
 
 // One entry of an archive as its central directory describes it, the name as stored.
 struct ZipEntry {
-    enum class Kind { Folder, File, Link };
+    using Kind = ZipEntryKind;
 
     zip_uint64_t index = 0;
     std::string name;

@@ -4,8 +4,8 @@
 #include "install/engine/StatusRecorder.h"
 #include "install/engine/ZipFixtures.h"
 #include "install/utils/DirectLauncher.h"
-#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/PathUtils.h"
+#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/Readlink.h"
 #include "platform/fs/PrintableName.h"
 #include "support/AsNobody.h"
@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -29,9 +30,11 @@ namespace {
 using install::engine::ExpectedFile;
 using install::engine::ExtractArchiveTask;
 using install::utils::PathUtils;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 using testsupport::ZipEntryFixture;
 
 struct ProgressRecorder : install::engine::ProgressListener {
@@ -96,7 +99,9 @@ TEST_F(ExtractArchiveTaskTest, ALibzipArchiveIsListedInOrderExtractedAndVerified
     EXPECT_THAT(task->expectedFiles(),
                 ElementsAre(ExpectedFile(dest + "/readme.txt", 10), ExpectedFile(dest + "/data/", 0),
                             ExpectedFile(dest + "/data/level1.map", 2000),
-                            ExpectedFile(dest + "/data/empty", 0), ExpectedFile(dest + "/shortcut", 15)));
+                            ExpectedFile(dest + "/data/empty", 0),
+                            ExpectedFile(dest + "/shortcut", 15, ExpectedFile::Kind::Link)));
+    EXPECT_EQ(task->expectedFiles()[1].kind(), ExpectedFile::Kind::Folder);
     EXPECT_EQ(task->expectedFiles()[1].file(), dest + "/data");
     EXPECT_EQ(task->totalSize(), 10 + 2000 + 50 + 15);
     EXPECT_EQ(task->getSize(), task->totalSize());
@@ -227,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    testsupport::writeBytes(d + "/dir", "");
                                },
                                false,
-                               {"dir/: not found"}},
+                               {"dir/: not a folder"}},
                     VerifyCase{"LinkToAnyLengthPasses",
                                [](auto&, const std::string& d) {
                                    ::unlink((d + "/link").c_str());
@@ -248,6 +253,181 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                {"zero: incorrect size"}}),
     [](const testing::TestParamInfo<VerifyCase>& info) { return std::string(info.param.title); });
+
+// What may stand at an entry's name when verification comes; each is tried against an entry of
+// each kind.
+enum class Standing {
+    FileOfItsSize,
+    FileOfAnotherSize,
+    Folder,
+    LinkToExisting,
+    DanglingLink,
+    Fifo,
+    Nothing,
+    // What the entry should be, but in a folder reached through a link in a folder others may write.
+    ThroughUnguardedLink,
+    // The same through a link only its owner could have put there, as an administrator's link to
+    // another disk is.
+    ThroughGuardedLink,
+};
+
+struct StandingRow {
+    Standing standing;
+    const char* title;
+    // The failure named for a file, a folder and a link entry; nullptr where the entry passes.
+    const char* asFile;
+    const char* asFolder;
+    const char* asLink;
+};
+
+constexpr const char* NOT_REACHED = "not reached: ";
+
+const StandingRow STANDINGS[] = {
+    {Standing::FileOfItsSize, "FileOfItsSize", nullptr, "not a folder", "not a link"},
+    {Standing::FileOfAnotherSize, "FileOfAnotherSize", "incorrect size", "not a folder", "not a link"},
+    {Standing::Folder, "Folder", "not a file", nullptr, "not a link"},
+    {Standing::LinkToExisting, "LinkToExisting", "not a file", "not a folder", nullptr},
+    {Standing::DanglingLink, "DanglingLink", "not a file", "not a folder", "not found"},
+    {Standing::Fifo, "Fifo", "not a file", "not a folder", "not a link"},
+    {Standing::Nothing, "Nothing", "not found", "not found", "not found"},
+    {Standing::ThroughUnguardedLink, "ThroughUnguardedLink", NOT_REACHED, NOT_REACHED, NOT_REACHED},
+    {Standing::ThroughGuardedLink, "ThroughGuardedLink", nullptr, nullptr, nullptr},
+};
+
+struct KindCase {
+    ExpectedFile::Kind kind;
+    StandingRow row;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << static_cast<int>(c.kind) << " " << c.row.title;
+}
+
+std::vector<KindCase> kindCases() {
+    std::vector<KindCase> cases;
+    for (auto kind : {ExpectedFile::Kind::File, ExpectedFile::Kind::Folder, ExpectedFile::Kind::Link})
+        for (const auto& row : STANDINGS)
+            cases.push_back({kind, row});
+    return cases;
+}
+
+std::string kindTitle(ExpectedFile::Kind kind) {
+    switch (kind) {
+    case ExpectedFile::Kind::File:
+        return "File";
+    case ExpectedFile::Kind::Folder:
+        return "Folder";
+    case ExpectedFile::Kind::Link:
+        return "Link";
+    }
+    return "";
+}
+
+class ExtractArchiveKindTest : public ExtractArchiveTaskTest, public testing::WithParamInterface<KindCase> {
+protected:
+    static constexpr std::size_t FILE_SIZE = 10;
+
+    // What a good extraction leaves for the entry "x" in `folder`: ten bytes, a folder, or a link to
+    // a file beside it.
+    static void good(ExpectedFile::Kind kind, const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        switch (kind) {
+        case ExpectedFile::Kind::File:
+            testsupport::writeBytes(folder + "/x", std::string(FILE_SIZE, 'x'));
+            break;
+        case ExpectedFile::Kind::Folder:
+            std::filesystem::create_directory(folder + "/x");
+            break;
+        case ExpectedFile::Kind::Link:
+            testsupport::writeBytes(folder + "/t", std::string(FILE_SIZE, 't'));
+            std::filesystem::create_symlink("t", folder + "/x");
+            break;
+        }
+    }
+
+    void stand(Standing standing, ExpectedFile::Kind kind) {
+        const std::string in = dest + "/in", at = in + "/x";
+        if (standing != Standing::ThroughUnguardedLink && standing != Standing::ThroughGuardedLink)
+            std::filesystem::create_directory(in);
+        switch (standing) {
+        case Standing::FileOfItsSize:
+            testsupport::writeBytes(at, std::string(FILE_SIZE, 'x'));
+            break;
+        case Standing::FileOfAnotherSize:
+            testsupport::writeBytes(at, std::string(FILE_SIZE + 1, 'x'));
+            break;
+        case Standing::Folder:
+            std::filesystem::create_directory(at);
+            break;
+        case Standing::LinkToExisting:
+            // To what the entry should be: a file of the right size, or a folder.
+            if (kind == ExpectedFile::Kind::Folder)
+                std::filesystem::create_directory(in + "/t");
+            else
+                testsupport::writeBytes(in + "/t", std::string(FILE_SIZE, 't'));
+            std::filesystem::create_symlink("t", at);
+            break;
+        case Standing::DanglingLink:
+            std::filesystem::create_symlink("gone", at);
+            break;
+        case Standing::Fifo:
+            ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0);
+            break;
+        case Standing::Nothing:
+            break;
+        case Standing::ThroughUnguardedLink:
+        case Standing::ThroughGuardedLink:
+            good(kind, dest + "/elsewhere");
+            std::filesystem::create_symlink("elsewhere", in);
+            ASSERT_EQ(::chmod(dest.c_str(), standing == Standing::ThroughUnguardedLink ? 0777 : 0755), 0);
+            break;
+        }
+    }
+};
+
+TEST_P(ExtractArchiveKindTest, AnEntryPassesOnlyAsWhatItIs) {
+    const auto [kind, row] = GetParam();
+    // The one entry "in/x", as the archive describes it and as the task then expects it.
+    const std::string at = dest + "/in/x";
+    std::optional<ExpectedFile> expected;
+    switch (kind) {
+    case ExpectedFile::Kind::File:
+        testsupport::writeZipWithLibzip(zip, {{"in/x", std::string(FILE_SIZE, 'x')}});
+        expected.emplace(at, FILE_SIZE, kind);
+        break;
+    case ExpectedFile::Kind::Folder:
+        testsupport::writeZipWithLibzip(zip, {{"in/x/", "", ZipEntryFixture::Folder}});
+        expected.emplace(at + "/", 0, kind);
+        break;
+    case ExpectedFile::Kind::Link:
+        testsupport::writeZipWithLibzip(zip, {{"in/x", "t", ZipEntryFixture::Link}});
+        expected.emplace(at, 1, kind);
+        break;
+    }
+    auto task = makeTask();
+    ASSERT_THAT(task->expectedFiles(), ElementsAre(*expected));
+    const std::string& path = expected->path();
+    ASSERT_NO_FATAL_FAILURE(stand(row.standing, kind));
+
+    const char* failure = kind == ExpectedFile::Kind::File     ? row.asFile
+                          : kind == ExpectedFile::Kind::Folder ? row.asFolder
+                                                               : row.asLink;
+    std::vector<std::string> lines = verifyLines(*task, failure == nullptr);
+    if (!failure) {
+        EXPECT_THAT(lines, IsEmpty());
+    } else if (failure == NOT_REACHED) {
+        // The reason names the link that was not followed.
+        EXPECT_THAT(lines, ElementsAre(AllOf(StartsWith("Verify failed on " + path + ": " + NOT_REACHED),
+                                             HasSubstr(dest + "/in: is a symbolic link"))));
+    } else {
+        EXPECT_THAT(lines, ElementsAre("Verify failed on " + path + ": " + failure));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndStandings, ExtractArchiveKindTest, testing::ValuesIn(kindCases()),
+                         [](const testing::TestParamInfo<KindCase>& info) {
+                             return kindTitle(info.param.kind) + "_" + info.param.row.title;
+                         });
 
 class ExtractArchiveRefusalTest : public ExtractArchiveTaskTest,
                                   public testing::WithParamInterface<std::string> {};
