@@ -1,10 +1,12 @@
 #include "install/engine/CopyFilesTask.h"
 
+#include "install/engine/CopyDestination.h"
 #include "install/engine/CopyProgress.h"
 #include "install/utils/Confinement.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/FdStreams.h"
 #include "install/utils/FileTypeCreatorUtils.h"
+#include "install/utils/GuardedFile.h"
 #include "install/utils/IoError.h"
 #include "install/utils/NearestExistingPath.h"
 #include "install/utils/PathUtils.h"
@@ -36,67 +38,12 @@ platform::fs::GuardedResolver::Entry resolve(const std::string& path) {
     }
 }
 
-[[noreturn]] void failOn(const std::string& path, const char* what) {
-    throw utils::IoError(path + ": " + what + ": " + std::strerror(errno));
-}
-
-[[noreturn]] void refuse(const std::string& path, const char* what) {
-    throw utils::IoError(path + ": " + what);
-}
-
-bool isOrdinaryFile(int fd) {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
-}
-
-// The helper may read as root what the user chose as a CD, so only a regular file that is the
-// source itself is read: never a link's target (a link to a file only root may read would hand its
-// content to the user), never a FIFO or device, which could block the copy or never end.
-int openSource(const std::string& path) {
-    platform::fs::GuardedResolver::Entry entry = resolve(path);
-    int fd =
-        ::openat(entry.parent.fd.get(), entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        failOn(path, "cannot open");
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        refuse(path, "not a regular file; not copying it");
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 // The helper copies as root into a folder any local user may write to, so the destination is
-// reached beneath the folder's checked descriptor and never written through a link someone placed
-// there: the link itself is replaced by the copy. A FIFO or device in its place, or a second name of
-// a file elsewhere, is refused rather than waited on or written to.
-int openDestination(const std::string& path) {
-    platform::fs::GuardedResolver::Entry entry = resolve(path);
-    const int folder = entry.parent.fd.get();
-    const char* name = entry.name.c_str();
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::openat(folder, name, flags, 0600);
-    if (fd < 0 && errno == ELOOP) {
-        if (::unlinkat(folder, name, 0) != 0)
-            failOn(path, "cannot replace link");
-        fd = ::openat(folder, name, flags | O_EXCL, 0600);
-    }
-    if (fd < 0)
-        failOn(path, "cannot create");
-    if (!isOrdinaryFile(fd)) {
-        ::close(fd);
-        refuse(path, "not a regular file of its own; not writing it");
-    }
-    // Cut only once it is known to be an ordinary file; it keeps its owner and mode.
-    if (::ftruncate(fd, 0) != 0) {
-        int error = errno;
-        ::close(fd);
-        errno = error;
-        failOn(path, "cannot empty");
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+// reached beneath the folder's checked descriptor, and the copy is a file of its own put over the
+// destination's name: nothing that someone placed there, a link or a second name of root's file, is
+// ever written through.
+CopyDestination openDestination(const std::string& path) {
+    return CopyDestination(resolve(path), path);
 }
 
 } // namespace
@@ -159,24 +106,33 @@ void CopyFilesTask::execute(utils::FileOperationRunner& runner) {
 
 void CopyFilesTask::copyFile(const std::string& source, const std::string& destination,
                              std::atomic<std::int64_t>& counter) {
-    utils::FdInputStream in(openSource(source));
-    utils::FdOutputStream out(openDestination(destination));
-    std::uint8_t buffer[chunkSize];
-    for (;;) {
-        std::size_t n = in.read(buffer, chunkSize);
-        if (n == 0)
-            break;
-        out.write(buffer, n);
-        out.flush();
-        // Raised only once the chunk is in the file, so the probe never runs ahead of the disk.
-        counter.fetch_add(static_cast<std::int64_t>(n), std::memory_order_relaxed);
+    utils::FdInputStream in(utils::GuardedFile::openRegular(source));
+    CopyDestination copy = openDestination(destination);
+    utils::FdOutputStream out(copy.fd(), false);
+    try {
+        std::uint8_t buffer[chunkSize];
+        for (;;) {
+            std::size_t n = in.read(buffer, chunkSize);
+            if (n == 0)
+                break;
+            out.write(buffer, n);
+            out.flush();
+            // Raised only once the chunk is in the file, so the probe never runs ahead of the disk.
+            counter.fetch_add(static_cast<std::int64_t>(n), std::memory_order_relaxed);
+        }
+        // Through the open descriptors: by the time the codes are carried over, either name may lead
+        // somewhere else.
+        if (auto codes =
+                utils::FileTypeCreatorUtils::getFileTypeAndCreator(utils::Confinement::pathOf(in.fd())))
+            utils::FileTypeCreatorUtils::setFileTypeAndCreator(utils::Confinement::pathOf(copy.fd()), *codes);
+    } catch (...) {
+        // What was written goes in place all the same, so that verify finds a short copy rather than
+        // an older whole one.
+        utils::traced([&] { copy.putInPlace(); });
+        throw;
     }
-    // Through the open descriptors: by the time the codes are carried over, either name may lead
-    // somewhere else.
-    if (auto codes = utils::FileTypeCreatorUtils::getFileTypeAndCreator(utils::Confinement::pathOf(in.fd())))
-        utils::FileTypeCreatorUtils::setFileTypeAndCreator(utils::Confinement::pathOf(out.fd()), *codes);
     in.close();
-    out.close();
+    copy.putInPlace();
 }
 
 bool CopyFilesTask::mustEscalate() {

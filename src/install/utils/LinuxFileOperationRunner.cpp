@@ -2,6 +2,8 @@
 
 #include "install/utils/Confinement.h"
 #include "install/utils/ErrorTrace.h"
+#include "install/utils/InodeIdentity.h"
+#include "install/utils/MadeInodes.h"
 #include "install/utils/ModeText.h"
 #include "install/utils/TreeRemover.h"
 #include "install/utils/ZipExtractor.h"
@@ -50,12 +52,26 @@ struct OpenedEntry {
     struct stat status {};
 };
 
+// The entry that owner or mode may be given to. A folder has one name only, so it is the folder the
+// path led to. Any other entry, in a folder others may change, may be a second name that someone
+// gave a file of root's a moment ago and has removed again by now: there, only the very file or link
+// this process made is changed.
 OpenedEntry openEntry(const GuardedResolver::Entry& entry, const std::string& path) {
     OpenedEntry opened;
     opened.fd =
         Descriptor(::openat(entry.parent.fd.get(), entry.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!opened.fd || ::fstat(opened.fd.get(), &opened.status) != 0)
         throw PathError(path, "cannot be reached", errno);
+    if (S_ISDIR(opened.status.st_mode))
+        return opened;
+    if (!Confinement::trust().guardsFolder(entry.parent.fd.get(), entry.parent.status)) {
+        if (!MadeInodes::knows(InodeIdentity::of(opened.fd.get())))
+            throw PathError(path,
+                            "was not made by this installation, in a folder others may change; not "
+                            "changing it",
+                            0);
+        return opened;
+    }
     // A second name for a file elsewhere would carry the change there too.
     if (S_ISREG(opened.status.st_mode) && opened.status.st_nlink > 1)
         throw PathError(path, "has other hard links; not changing it", 0);

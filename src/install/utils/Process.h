@@ -6,7 +6,8 @@
 namespace install::utils {
 
 // The handle of a started command. A plain child process offers everything; a command started with
-// administrator rights offers only its two streams over one pipe and throws std::invalid_argument for the rest.
+// administrator rights offers only its two streams over one pipe and throws std::invalid_argument for the
+// rest.
 class Process {
 public:
     virtual ~Process() = default;

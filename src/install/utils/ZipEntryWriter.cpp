@@ -1,5 +1,7 @@
 #include "install/utils/ZipEntryWriter.h"
 
+#include "install/utils/MadeInodes.h"
+#include "install/utils/MadeLink.h"
 #include "platform/fs/Descriptor.h"
 
 #include <fcntl.h>
@@ -8,9 +10,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <memory>
-#include <random>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -22,8 +23,6 @@ namespace {
 
 // Large enough that system calls cost little beside copying and the CRC.
 constexpr std::size_t bufferSize = 256 * 1024;
-// Temporary names tried before giving up: one taken already means that someone plants them.
-constexpr int attemptsAtANewName = 64;
 constexpr mode_t defaultFileMode = 0644;
 
 [[noreturn]] void fail(const std::string& what) {
@@ -42,29 +41,21 @@ void writeAll(int fd, const char* data, std::size_t size) {
     }
 }
 
-// A prefix no other extraction shares, so that names seldom clash even in a tree others write to.
-std::string uniquePrefix() {
-    std::random_device random;
-    char text[32];
-    std::snprintf(text, sizeof text, ".vorn-%08x%08x-", random(), random());
-    return text;
-}
-
 } // namespace
 
 ZipEntryWriter::ZipEntryWriter(zip_t* archive, mode_t umask)
-    : archive_(archive), umask_(umask), buffer_(bufferSize), prefix_(uniquePrefix()) {}
+    : archive_(archive), umask_(umask), buffer_(bufferSize) {}
 
 void ZipEntryWriter::write(const ZipEntry& entry, int folder, const std::string& name) {
     try {
-        std::string temporary =
-            entry.kind == ZipEntry::Kind::Link ? makeLink(entry, folder) : makeFile(entry, folder);
-        if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+        Made made = entry.kind == ZipEntry::Kind::Link ? makeLink(entry, folder) : makeFile(entry, folder);
+        if (::renameat(folder, made.temporary.c_str(), folder, name.c_str()) != 0) {
             int error = errno;
-            ::unlinkat(folder, temporary.c_str(), 0);
+            ::unlinkat(folder, made.temporary.c_str(), 0);
             errno = error;
             fail("cannot put it in place");
         }
+        MadeInodes::remember(made.identity);
     } catch (...) {
         // Never a folder: unlinkat without AT_REMOVEDIR removes only a file or a link.
         ::unlinkat(folder, name.c_str(), 0);
@@ -72,15 +63,18 @@ void ZipEntryWriter::write(const ZipEntry& entry, int folder, const std::string&
     }
 }
 
-std::string ZipEntryWriter::makeFile(const ZipEntry& entry, int folder) {
+ZipEntryWriter::Made ZipEntryWriter::makeFile(const ZipEntry& entry, int folder) {
     Descriptor file;
     // Readable by nobody else until it is whole; the entry's own mode comes last.
-    std::string temporary = makeUnderNewName([&](const std::string& name) {
+    Made made;
+    made.temporary = names_.makeUnder([&](const std::string& name) {
         file = Descriptor(
             ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         return static_cast<bool>(file);
     });
     try {
+        // From the descriptor of the file just created: the name may lead elsewhere by now.
+        made.identity = InodeIdentity::of(file.get());
         read(entry, [&](const char* data, std::size_t size) { writeAll(file.get(), data, size); });
         if (::fchmod(file.get(), entry.mode.value_or(defaultFileMode) & ~umask_) != 0)
             fail("cannot set its mode");
@@ -92,13 +86,13 @@ std::string ZipEntryWriter::makeFile(const ZipEntry& entry, int folder) {
         if (::close(file.release()) != 0)
             fail("cannot write it");
     } catch (...) {
-        ::unlinkat(folder, temporary.c_str(), 0);
+        ::unlinkat(folder, made.temporary.c_str(), 0);
         throw;
     }
-    return temporary;
+    return made;
 }
 
-std::string ZipEntryWriter::makeLink(const ZipEntry& entry, int folder) {
+ZipEntryWriter::Made ZipEntryWriter::makeLink(const ZipEntry& entry, int folder) {
     if (entry.size >= PATH_MAX)
         throw std::runtime_error("its link target is longer than " + std::to_string(PATH_MAX - 1) + " bytes");
     std::string target;
@@ -106,8 +100,17 @@ std::string ZipEntryWriter::makeLink(const ZipEntry& entry, int folder) {
     if (target.empty() || target.find('\0') != std::string::npos)
         throw std::runtime_error("its link target is empty or holds a NUL byte");
     // A link's own mode and times mean nothing here, and setting them would act on a name again.
-    return makeUnderNewName(
+    Made made;
+    made.temporary = names_.makeUnder(
         [&](const std::string& name) { return ::symlinkat(target.c_str(), folder, name.c_str()) == 0; });
+    // A link cannot be opened as it is made, so it is told apart from anything put at its name since.
+    std::optional<InodeIdentity> identity = MadeLink::identify(folder, made.temporary, target);
+    if (!identity) {
+        ::unlinkat(folder, made.temporary.c_str(), 0);
+        throw std::runtime_error("its link was replaced by something else as it was made");
+    }
+    made.identity = *identity;
+    return made;
 }
 
 void ZipEntryWriter::checkSameEntry(const ZipEntry& entry) {
@@ -143,17 +146,6 @@ template <typename Sink> void ZipEntryWriter::read(const ZipEntry& entry, Sink&&
     if (total != entry.size)
         throw std::runtime_error("it holds " + std::to_string(total) + " of its " +
                                  std::to_string(entry.size) + " bytes");
-}
-
-template <typename Make> std::string ZipEntryWriter::makeUnderNewName(Make&& make) {
-    for (int attempt = 0; attempt < attemptsAtANewName; ++attempt) {
-        std::string name = prefix_ + std::to_string(made_++);
-        if (make(name))
-            return name;
-        if (errno != EEXIST)
-            fail("cannot make it under a temporary name");
-    }
-    fail("cannot find a free temporary name");
 }
 
 } // namespace install::utils

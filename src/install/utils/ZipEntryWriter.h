@@ -1,5 +1,7 @@
 #pragma once
 
+#include "install/utils/InodeIdentity.h"
+#include "install/utils/TemporaryEntryName.h"
 #include "install/utils/ZipEntry.h"
 
 #include <zip.h>
@@ -16,7 +18,8 @@ namespace install::utils {
 // entry is written under a new temporary name and renamed over its own name only once it is whole
 // and its CRC matched, so that what stood at that name, a file or a link, is replaced and never
 // written through. A failed entry leaves nothing at its name, not even what stood there before, so
-// that a later check of the installed files finds it missing. One writer serves one thread.
+// that a later check of the installed files finds it missing. What is put in place is remembered in
+// `MadeInodes`, so that it alone gets owner and mode later. One writer serves one thread.
 class ZipEntryWriter {
 public:
     // `umask` limits the modes set, as it limits the modes of files the process makes. The entries
@@ -28,22 +31,23 @@ public:
     void write(const ZipEntry& entry, int folder, const std::string& name);
 
 private:
-    // Each answers the temporary name it made the entry under; on failure nothing is left there.
-    std::string makeFile(const ZipEntry& entry, int folder);
-    std::string makeLink(const ZipEntry& entry, int folder);
+    struct Made {
+        std::string temporary; // the name it was made under
+        InodeIdentity identity;
+    };
+    // On failure nothing is left at the temporary name.
+    Made makeFile(const ZipEntry& entry, int folder);
+    Made makeLink(const ZipEntry& entry, int folder);
     // The archive may be open in another handle than the one that described the entry, and the file
     // may have changed in between: then the entry at that index is not the one described.
     void checkSameEntry(const ZipEntry& entry);
     // Reads the whole entry, CRC check included, handing each piece to `sink`.
     template <typename Sink> void read(const ZipEntry& entry, Sink&& sink);
-    // Calls `make` with new names until one is free; `make` answers false with errno set.
-    template <typename Make> std::string makeUnderNewName(Make&& make);
 
     zip_t* archive_;
     mode_t umask_;
     std::vector<char> buffer_;
-    std::string prefix_;
-    std::uint64_t made_ = 0;
+    TemporaryEntryName names_;
 };
 
 } // namespace install::utils

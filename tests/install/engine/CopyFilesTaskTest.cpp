@@ -4,27 +4,34 @@
 #include "install/engine/StatusRecorder.h"
 #include "install/engine/TaskWireForm.h"
 #include "install/utils/DirectLauncher.h"
-#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/FileTypeCreatorUtils.h"
 #include "install/utils/PathUtils.h"
+#include "install/utils/PlatformFileOperationRunner.h"
 #include "platform/finderinfo/FinderInfo.h"
 #include "support/AsNobody.h"
 #include "support/CaptureStderr.h"
 #include "support/PrivateMount.h"
 #include "support/TempDir.h"
+#include "support/TreeState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -44,6 +51,15 @@ mode_t modeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class CopyFilesTaskTest : public testing::Test {
@@ -104,7 +120,9 @@ TEST_F(CopyFilesTaskTest, DestinationsAreTheAbsoluteFolderAndEachSourcesNameAndT
 
 TEST_F(CopyFilesTaskTest, ReadsInChunksOfAtMost1024BytesAndRaisesTheCounterOnlyAfterEachChunkIsWritten) {
     // Sampled from another thread while the copy runs, as the probe samples it: every count seen is
-    // a whole number of chunks (or the whole file), and the file already holds what was counted.
+    // a whole number of chunks (or the whole file), and the file already holds what was counted. The
+    // copy is written under a name of its own and renamed at the end, so the file is followed by a
+    // descriptor once it has appeared, whatever its name.
     constexpr std::int64_t size = 1024 * 1024 + 300;
     std::string source = temp.write("src/tag", std::string(size, 't'));
     std::string dest = temp.mkdir("dest");
@@ -114,10 +132,20 @@ TEST_F(CopyFilesTaskTest, ReadsInChunksOfAtMost1024BytesAndRaisesTheCounterOnlyA
     std::vector<std::pair<std::int64_t, std::int64_t>> samples; // counter, then the file's length
 
     std::thread sampler([&] {
+        int file = -1;
         do {
             std::int64_t counted = task.copiedBytes(copy).value_or(0);
-            samples.emplace_back(counted, install::utils::PathUtils::length(copy));
+            // Once something is counted the file is there, under one name or the other: a listing
+            // taken just as it is renamed may miss it, so it is looked for again.
+            do {
+                for (const auto& name : file < 0 ? namesIn(dest) : std::vector<std::string>{})
+                    file = ::open((dest + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+            } while (file < 0 && counted > 0);
+            struct stat st {};
+            samples.emplace_back(counted, file >= 0 && ::fstat(file, &st) == 0 ? st.st_size : 0);
         } while (!done.load());
+        if (file >= 0)
+            ::close(file);
     });
     task.execute(*runner);
     done = true;
@@ -155,6 +183,7 @@ TEST_F(CopyFilesTaskTest, OnAFullVolumeTheCounterStopsAtWhatTheFileHolds) {
     EXPECT_LE(counted, length) << "counted a chunk the file never got";
     EXPECT_EQ(readFile(copy), std::string(static_cast<std::size_t>(length), 't'));
     EXPECT_THAT(errors, HasSubstr("IoError")) << "the failed write is traced";
+    EXPECT_THAT(namesIn(dest), ElementsAre("tag")) << "what was written is in place, under its name alone";
     status.lines.clear();
     EXPECT_FALSE(task.verify());
     EXPECT_THAT(status.texts("debug"), ElementsAre(copy + " has incorrect length."));
@@ -236,40 +265,51 @@ TEST_F(CopyFilesTaskTest, AMissingFolderIsCreatedWithItsParentsAndAnnouncedByIts
     EXPECT_TRUE(task.verify());
 }
 
-TEST_F(CopyFilesTaskTest, NewCopiesAreOwnerOnlyAndAnExistingOneIsCutToTheNewLengthKeepingItsMode) {
+// Every copy is a file of its own made for it, put over the old one: the old file is never opened,
+// so a second name it has elsewhere keeps what it held, and the copy takes neither its mode nor its
+// owner.
+TEST_F(CopyFilesTaskTest, EveryCopyIsANewOwnerOnlyFileThatReplacesTheOldOneWithoutWritingIntoIt) {
     std::string shortSource = temp.write("src/short", "new");
     std::string freshSource = temp.write("src/fresh", "fresh content");
     std::string dest = temp.mkdir("dest");
     std::string old = temp.write("dest/short", "a much longer old content");
     ASSERT_EQ(::chmod(old.c_str(), 0640), 0);
+    std::string otherName = temp / "other name";
+    ASSERT_EQ(::link(old.c_str(), otherName.c_str()), 0);
     mode_t savedMask = ::umask(0);
     CopyFilesTask task({shortSource, freshSource}, dest);
 
-    execute(task);
+    std::string errors = execute(task);
     ::umask(savedMask);
 
+    EXPECT_EQ(errors, "");
     EXPECT_EQ(readFile(old), "new");
-    EXPECT_EQ(modeOf(old), 0640u);
+    EXPECT_EQ(modeOf(old), 0600u);
     EXPECT_EQ(modeOf(dest + "/fresh"), 0600u);
+    EXPECT_EQ(readFile(otherName), "a much longer old content");
+    EXPECT_EQ(modeOf(otherName), 0640u);
+    EXPECT_THAT(namesIn(dest), ElementsAre("fresh", "short")) << "no temporary name is left behind";
 }
 
 TEST_F(CopyFilesTaskTest, TypeAndCreatorCodesCarryOverAndTheCopysOtherFinderInformationStaysItsOwn) {
     std::string withCodes = temp.write("src/withcodes", "x");
     std::string plain = temp.write("src/plain", "y");
-    FileTypeCreatorUtils::setFileTypeAndCreator(
-        withCodes,
-        install::utils::TypeCreator{FileTypeCreatorUtils::code("TAG "), FileTypeCreatorUtils::code("VRN2")});
-    std::string dest = temp.mkdir("dest");
-    // Both copies exist already, with codes and Finder flags of their own.
-    std::string oldWithCodes = temp.write("dest/withcodes", "old");
-    std::string oldPlain = temp.write("dest/plain", "old");
     platform::finderinfo::FinderInfoBytes block{};
     for (std::size_t i = 0; i < block.size(); ++i)
         block[i] = static_cast<std::uint8_t>(0x40 + i);
-    for (const auto& path : {oldWithCodes, oldPlain})
+    std::string dest = temp.mkdir("dest");
+    // Both copies exist already, and the sources and the old copies all have Finder flags of their
+    // own: a new copy takes none of them.
+    std::string oldWithCodes = temp.write("dest/withcodes", "old");
+    std::string oldPlain = temp.write("dest/plain", "old");
+    for (const auto& path : {withCodes, plain, oldWithCodes, oldPlain})
         ASSERT_EQ(::setxattr(path.c_str(), platform::finderinfo::FINDER_INFO_ATTRIBUTE, block.data(),
                              block.size(), 0),
                   0);
+    FileTypeCreatorUtils::setFileTypeAndCreator(
+        withCodes,
+        install::utils::TypeCreator{FileTypeCreatorUtils::code("TAG "), FileTypeCreatorUtils::code("VRN2")});
+    FileTypeCreatorUtils::setFileTypeAndCreator(plain, install::utils::TypeCreator{0, 0});
     CopyFilesTask task({withCodes, plain}, dest);
 
     execute(task);
@@ -277,14 +317,15 @@ TEST_F(CopyFilesTaskTest, TypeAndCreatorCodesCarryOverAndTheCopysOtherFinderInfo
     EXPECT_EQ(FileTypeCreatorUtils::getFileTypeAndCreator(oldWithCodes),
               (install::utils::TypeCreator{FileTypeCreatorUtils::code("TAG "),
                                            FileTypeCreatorUtils::code("VRN2")}));
-    // A source without codes gives its copy a pair of zeros, not the copy's old codes.
+    // A source without codes gives its copy a pair of zeros, not the old copy's codes.
     EXPECT_EQ(FileTypeCreatorUtils::getFileTypeAndCreator(oldPlain), (install::utils::TypeCreator{0, 0}));
     for (const auto& path : {oldWithCodes, oldPlain}) {
         platform::finderinfo::FinderInfoBytes after{};
         ASSERT_EQ(
             ::getxattr(path.c_str(), platform::finderinfo::FINDER_INFO_ATTRIBUTE, after.data(), after.size()),
             32);
-        EXPECT_TRUE(std::equal(after.begin() + 8, after.end(), block.begin() + 8)) << path;
+        EXPECT_TRUE(std::all_of(after.begin() + 8, after.end(), [](std::uint8_t b) { return b == 0; }))
+            << path;
     }
 }
 
@@ -339,33 +380,87 @@ TEST_F(CopyFilesTaskTest, VerifyNamesOnlyTheFirstCopyWhoseLengthDiffersFromItsSo
     EXPECT_THAT(status.texts("debug"), ElementsAre(dest + "/b has incorrect length."));
 }
 
-TEST_F(CopyFilesTaskTest, ALinkPlacedWhereACopyGoesIsReplacedNeverWrittenThrough) {
+// The helper copies as root into a folder that others may write: whatever they put at a copy's name
+// is replaced by the copy and never opened, neither written through (a link, a second name of a file
+// elsewhere) nor waited on (a FIFO), nor sent the copy's bytes (a device, a socket).
+TEST_F(CopyFilesTaskTest, WhateverStandsWhereACopyGoesIsReplacedNeverWrittenInto) {
     std::string source = temp.write("src/tag", "tag content");
-    std::string dest = temp.mkdir("dest");
+    std::string outside = temp.mkdir("outside");
     std::string victim = temp.write("outside/victim", "must stay as it is");
-    ASSERT_EQ(::symlink(victim.c_str(), (dest + "/tag").c_str()), 0);
-    CopyFilesTask task({source}, dest);
+    std::string fifo = temp / "outside/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string before = testsupport::treeState(outside);
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& at)> make;
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere",
+         [&](const std::string& at) { return ::symlink(victim.c_str(), at.c_str()) == 0; }},
+        {"a second name of a file elsewhere",
+         [&](const std::string& at) { return ::link(victim.c_str(), at.c_str()) == 0; }},
+        {"a second name of a FIFO elsewhere",
+         [&](const std::string& at) { return ::link(fifo.c_str(), at.c_str()) == 0; }},
+        {"a FIFO", [](const std::string& at) { return ::mkfifo(at.c_str(), 0666) == 0; }},
+        {"a socket",
+         [](const std::string& at) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::snprintf(address.sun_path, sizeof address.sun_path, "%s", at.c_str());
+             int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             ::close(fd);
+             return bound;
+         }},
+        {"a device",
+         [](const std::string& at) { return ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && !testsupport::runningAsRoot())
+            continue;
+        SCOPED_TRACE(c.what);
+        std::string dest = temp.mkdir(std::string("dest ") + c.what);
+        std::string at = dest + "/tag";
+        ASSERT_TRUE(c.make(at));
+        // Held open without waiting, so that a writer would not block: what it wrote would be here.
+        int reader = -1;
+        if (std::filesystem::is_fifo(std::filesystem::symlink_status(at))) {
+            ASSERT_GE(reader = ::open(at.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), 0);
+        }
+        CopyFilesTask task({source}, dest);
 
-    EXPECT_EQ(execute(task), "");
+        EXPECT_EQ(execute(task), "");
 
-    EXPECT_EQ(readFile(victim), "must stay as it is");
-    struct stat st {};
-    ASSERT_EQ(::lstat((dest + "/tag").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(readFile(dest + "/tag"), "tag content");
-    EXPECT_TRUE(task.verify());
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "written into the FIFO";
+            ::close(reader);
+        }
+        // Read only once it is known to be a file: opening a FIFO left in place would wait for good.
+        ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(at)));
+        EXPECT_EQ(readFile(at), "tag content");
+        EXPECT_THAT(namesIn(dest), ElementsAre("tag"));
+        EXPECT_TRUE(task.verify());
+        EXPECT_EQ(testsupport::treeState(outside), before);
+    }
 }
 
-TEST_F(CopyFilesTaskTest, APipePlacedWhereACopyGoesIsRefusedInsteadOfWaitedOn) {
+// Only a folder cannot be replaced by a file: that copy fails, the folder stays as it was, and the
+// file made for the copy is not left behind.
+TEST_F(CopyFilesTaskTest, AFolderWhereACopyGoesFailsThatCopyAndLeavesNothingBehind) {
     std::string source = temp.write("src/tag", "tag content");
+    std::string other = temp.write("src/other", "other");
     std::string dest = temp.mkdir("dest");
-    ASSERT_EQ(::mkfifo((dest + "/tag").c_str(), 0666), 0);
-    CopyFilesTask task({source}, dest);
+    temp.write("dest/tag/inside", "kept");
+    CopyFilesTask task({source, other}, dest);
 
     std::string errors = execute(task);
 
-    EXPECT_THAT(errors, HasSubstr(dest + "/tag"));
-    EXPECT_EQ(task.copiedBytes(dest + "/tag"), 0);
+    EXPECT_THAT(errors, HasSubstr(dest + "/tag: cannot put the copy in place"));
+    EXPECT_EQ(readFile(dest + "/tag/inside"), "kept");
+    EXPECT_EQ(readFile(dest + "/other"), "other");
+    EXPECT_THAT(namesIn(dest), ElementsAre("other", "tag"));
 }
 
 TEST_F(CopyFilesTaskTest, SizeIsTheSumOfTheSourcesNowWithMissingOnesCountingNothing) {

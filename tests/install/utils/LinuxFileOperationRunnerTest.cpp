@@ -1,6 +1,8 @@
 #include "install/utils/LinuxFileOperationRunner.h"
 #include "install/utils/DirectLauncher.h"
 #include "install/utils/FileOperationRunner.h"
+#include "install/utils/InodeIdentity.h"
+#include "install/utils/MadeInodes.h"
 #include "support/AsNobody.h"
 #include "support/CaptureStderr.h"
 #include "support/ChildRun.h"
@@ -18,6 +20,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +79,20 @@ std::string openTree(const TempDir& dir) {
     std::string tree = dir.mkdir("tree");
     setMode(tree, 0777);
     return tree;
+}
+
+std::string putFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+// What this process made, as the extraction and the copy remember it once the entry is in place.
+void rememberMade(const std::string& path) {
+    int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path);
+    install::utils::MadeInodes::remember(install::utils::InodeIdentity::of(fd));
+    ::close(fd);
 }
 
 // A folder of the same file system bound onto another for as long as it lives.
@@ -261,7 +279,8 @@ TEST(LinuxFileOperationRunner, ChangeModeSetsAFileAndLeavesALinkAndItsTargetAlon
     setMode(target, 0600);
     std::string folder = dir.mkdir("folder");
     setMode(folder, 0700);
-    std::string tree = openTree(dir);
+    // Links of root's in a folder only root may change: a link elsewhere must be this run's own.
+    std::string tree = dir.mkdir("links");
     makeLink(target, tree + "/link");
     makeLink(folder, tree + "/folder link");
     makeLink(tree + "/missing", tree + "/dangling");
@@ -287,7 +306,7 @@ TEST(LinuxFileOperationRunner, ChangeOwnerActsOnALinkNeverItsTarget) {
         GTEST_SKIP() << "changing an owner needs root";
     TempDir dir;
     Outside outside(dir);
-    std::string tree = openTree(dir);
+    std::string tree = dir.mkdir("links");
     std::string target = dir.write("target", "x");
     std::string link = tree + "/link";
     makeLink(target, link);
@@ -306,10 +325,12 @@ TEST(LinuxFileOperationRunner, ChangeOwnerActsOnALinkNeverItsTarget) {
     EXPECT_FALSE(runner.changeOwner(target, "no-such-user-here"));
 }
 
+// In a folder only root may change, a file that is not this run's own is changed, unless a second
+// name would carry the change elsewhere.
 TEST(LinuxFileOperationRunner, AFileWithASecondHardLinkIsNeitherChownedNorChmodded) {
     TempDir dir;
     Outside outside(dir);
-    std::string tree = openTree(dir);
+    std::string tree = dir.mkdir("guarded");
     std::string alias = tree + "/notes.txt";
     ASSERT_EQ(::link((outside.path() + "/notes.txt").c_str(), alias.c_str()), 0);
     Runner runner;
@@ -362,4 +383,92 @@ TEST(LinuxFileOperationRunner, OperationsRunWithTheRightsOfThisProcess) {
     EXPECT_FALSE(exists(folder));
     EXPECT_FALSE(testsupport::asNobody([&] { return Runner().removeTree(dir / "kept"); }));
     EXPECT_TRUE(exists(kept));
+}
+
+// Anyone who may add entries to a folder can give any file they reach a second name there, and take
+// it away again before a link count is looked at: in such a folder only a folder, or the very file or
+// link this process made, gets owner and mode.
+TEST(LinuxFileOperationRunner, InAFolderOthersMayChangeOnlyWhatThisProcessMadeGetsOwnerAndMode) {
+    TempDir dir;
+    Outside outside(dir);
+    const std::string tree = openTree(dir);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& at)> make;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"a file of root's", [](const std::string& at) { putFile(at, "root's"); }, false},
+        {"a second name of a file outside",
+         [&](const std::string& at) {
+             ASSERT_EQ(::link((outside.path() + "/notes.txt").c_str(), at.c_str()), 0);
+         },
+         false},
+        {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, false},
+        {"a link", [&](const std::string& at) { makeLink(outside.path() + "/notes.txt", at); }, false},
+        // Most file systems give the number of a removed file to the next one made: the new file here
+        // is tried until it has it, where the file system does that.
+        {"a file given the number of a removed one this process made",
+         [](const std::string& at) {
+             putFile(at, "made");
+             const ino_t made = lstatOf(at).st_ino;
+             rememberMade(at);
+             for (int attempt = 0; attempt < 100; ++attempt) {
+                 ASSERT_EQ(::unlink(at.c_str()), 0);
+                 putFile(at, "someone else's");
+                 if (lstatOf(at).st_ino == made)
+                     break;
+             }
+         },
+         false},
+        {"a file this process made",
+         [](const std::string& at) {
+             putFile(at, "made");
+             rememberMade(at);
+         },
+         true},
+        {"a link this process made",
+         [&](const std::string& at) {
+             makeLink(outside.path() + "/notes.txt", at);
+             rememberMade(at);
+         },
+         true},
+        {"a second name of a file this process made",
+         [&](const std::string& at) {
+             const std::string made = putFile(dir / "made elsewhere", "made");
+             setMode(made, 0600);
+             rememberMade(made);
+             ASSERT_EQ(::link(made.c_str(), at.c_str()), 0);
+         },
+         true},
+        {"a folder", [](const std::string& at) { ASSERT_EQ(::mkdir(at.c_str(), 0700), 0); }, true},
+    };
+    const bool asRoot = testsupport::runningAsRoot();
+    Runner runner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string at = tree + "/" + c.name;
+        c.make(at);
+        if (!S_ISLNK(lstatOf(at).st_mode))
+            setMode(at, 0600);
+        const struct stat before = lstatOf(at);
+        testsupport::CaptureStderr capture;
+
+        EXPECT_EQ(runner.changeMode(at, "777"), c.changed);
+        if (asRoot) {
+            EXPECT_EQ(runner.changeOwner(at, "nobody"), c.changed);
+        }
+
+        const struct stat after = lstatOf(at);
+        if (!S_ISLNK(before.st_mode)) {
+            EXPECT_EQ(after.st_mode & 07777, c.changed ? 0777u : 0600u);
+        }
+        if (asRoot) {
+            EXPECT_EQ(after.st_uid, c.changed ? testsupport::nobodyUid() : before.st_uid);
+        }
+        if (!c.changed) {
+            EXPECT_THAT(capture.text(), HasSubstr(at + ": was not made by this installation"));
+        }
+    }
+    outside.expectUnchanged();
 }
