@@ -1,7 +1,7 @@
 // The cost of one system tool run through the runner, beside the plainest way to run a program and
 // wait for it.
+#include "install/fileops/ToolFileOperationRunner.h"
 #include "install/utils/DirectLauncher.h"
-#include "install/utils/ToolFileOperationRunner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-class ToolRunner : public install::utils::ToolFileOperationRunner {
+class ToolRunner : public install::fileops::ToolFileOperationRunner {
 public:
     ToolRunner() : ToolFileOperationRunner(install::utils::directLauncher()) {}
     bool extractZip(const std::string&, const std::string&) override { return false; }

@@ -9,9 +9,9 @@
 
 #include "install/engine/LzmaAloneDecoder.h"
 #include "install/engine/UnpackPayloadTask.h"
+#include "install/fileops/PlatformFileOperationRunner.h"
 #include "install/utils/DirectLauncher.h"
 #include "install/utils/FdStreams.h"
-#include "install/utils/PlatformFileOperationRunner.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -47,7 +47,7 @@ int decode(const char* payload, const char* output) {
 int unpack(const char* payload, const char* folder) {
     const passwd* pw = ::getpwuid(::geteuid());
     install::engine::UnpackPayloadTask task(payload, folder, pw ? pw->pw_name : "root", "777");
-    auto runner = install::utils::PlatformFileOperationRunner::create(install::utils::directLauncher());
+    auto runner = install::fileops::PlatformFileOperationRunner::create(install::utils::directLauncher());
     task.execute(*runner);
     bool verified = task.verify();
     std::printf("unpacked=%lld verified=%s\n", static_cast<long long>(task.getSize()),

@@ -1,8 +1,8 @@
 #include "install/engine/CopyDestination.h"
 
+#include "install/fileops/MadeInodes.h"
+#include "install/fileops/TemporaryEntryName.h"
 #include "install/utils/IoError.h"
-#include "install/utils/MadeInodes.h"
-#include "install/utils/TemporaryEntryName.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,13 +26,13 @@ CopyDestination::CopyDestination(platform::fs::GuardedResolver::Entry entry, std
     : entry_(std::move(entry)), path_(std::move(path)) {
     const int folder = entry_.parent.fd.get();
     try {
-        temporary_ = utils::TemporaryEntryName().makeUnder([&](const std::string& name) {
+        temporary_ = fileops::TemporaryEntryName().makeUnder([&](const std::string& name) {
             file_ = platform::fs::Descriptor(
                 ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             return static_cast<bool>(file_);
         });
         // From the descriptor of the file just created: its name may lead elsewhere by now.
-        identity_ = utils::InodeIdentity::of(file_.get());
+        identity_ = fileops::InodeIdentity::of(file_.get());
     } catch (const std::system_error& error) {
         if (!temporary_.empty())
             ::unlinkat(folder, temporary_.c_str(), 0);
@@ -59,7 +59,7 @@ void CopyDestination::putInPlace() {
         failOn(path_, "cannot put the copy in place", error);
     }
     temporary_.clear();
-    utils::MadeInodes::remember(identity_);
+    fileops::MadeInodes::remember(identity_);
     if (!closed)
         failOn(path_, "cannot write", closeError);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "install/utils/InodeIdentity.h"
+#include "install/fileops/InodeIdentity.h"
 #include "platform/fs/Descriptor.h"
 #include "platform/fs/GuardedResolver.h"
 
@@ -32,7 +32,7 @@ private:
     std::string path_;
     std::string temporary_; // empty once nothing is left under it
     platform::fs::Descriptor file_;
-    utils::InodeIdentity identity_;
+    fileops::InodeIdentity identity_;
 };
 
 } // namespace install::engine

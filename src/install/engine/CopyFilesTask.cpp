@@ -2,11 +2,11 @@
 
 #include "install/engine/CopyDestination.h"
 #include "install/engine/CopyProgress.h"
-#include "install/utils/Confinement.h"
+#include "install/fileops/Confinement.h"
+#include "install/fileops/GuardedFile.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/FdStreams.h"
 #include "install/utils/FileTypeCreatorUtils.h"
-#include "install/utils/GuardedFile.h"
 #include "install/utils/IoError.h"
 #include "install/utils/NearestExistingPath.h"
 #include "install/utils/PathUtils.h"
@@ -32,7 +32,7 @@ constexpr std::size_t chunkSize = 1024;
 
 platform::fs::GuardedResolver::Entry resolve(const std::string& path) {
     try {
-        return utils::Confinement::resolver().entry(path);
+        return fileops::Confinement::resolver().entry(path);
     } catch (const platform::fs::PathError& error) {
         throw utils::IoError(path + ": not reached: " + error.what());
     }
@@ -78,7 +78,7 @@ std::unique_ptr<WorkItem> CopyFilesTask::createWorkItem(ProgressListener& listen
     return std::make_unique<CopyProgress>(std::move(expected), listener, *this);
 }
 
-void CopyFilesTask::execute(utils::FileOperationRunner& runner) {
+void CopyFilesTask::execute(fileops::FileOperationRunner& runner) {
     std::string folder = PathUtils::absolute(destDir_);
     if (!PathUtils::exists(folder)) {
         message("Creating directory: " + folder);
@@ -106,7 +106,7 @@ void CopyFilesTask::execute(utils::FileOperationRunner& runner) {
 
 void CopyFilesTask::copyFile(const std::string& source, const std::string& destination,
                              std::atomic<std::int64_t>& counter) {
-    utils::FdInputStream in(utils::GuardedFile::openRegular(source));
+    utils::FdInputStream in(fileops::GuardedFile::openRegular(source));
     CopyDestination copy = openDestination(destination);
     utils::FdOutputStream out(copy.fd(), false);
     try {
@@ -123,8 +123,9 @@ void CopyFilesTask::copyFile(const std::string& source, const std::string& desti
         // Through the open descriptors: by the time the codes are carried over, either name may lead
         // somewhere else.
         if (auto codes =
-                utils::FileTypeCreatorUtils::getFileTypeAndCreator(utils::Confinement::pathOf(in.fd())))
-            utils::FileTypeCreatorUtils::setFileTypeAndCreator(utils::Confinement::pathOf(copy.fd()), *codes);
+                utils::FileTypeCreatorUtils::getFileTypeAndCreator(fileops::Confinement::pathOf(in.fd())))
+            utils::FileTypeCreatorUtils::setFileTypeAndCreator(fileops::Confinement::pathOf(copy.fd()),
+                                                               *codes);
     } catch (...) {
         // What was written goes in place all the same, so that verify finds a short copy rather than
         // an older whole one.

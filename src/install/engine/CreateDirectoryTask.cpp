@@ -1,6 +1,6 @@
 #include "install/engine/CreateDirectoryTask.h"
 
-#include "install/utils/Confinement.h"
+#include "install/fileops/Confinement.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/NearestExistingPath.h"
 #include "install/utils/PathUtils.h"
@@ -17,7 +17,7 @@ using utils::PathUtils;
 CreateDirectoryTask::CreateDirectoryTask(std::string directory, bool withParents)
     : directory_(std::move(directory)), withParents_(withParents) {}
 
-void CreateDirectoryTask::execute(utils::FileOperationRunner& runner) {
+void CreateDirectoryTask::execute(fileops::FileOperationRunner& runner) {
     if (PathUtils::exists(directory_))
         return;
     message("Creating directory: " + PathUtils::absolute(directory_));
@@ -43,7 +43,7 @@ bool CreateDirectoryTask::verify() {
     // Reached as the later tasks will reach it: a folder that is there only through a link nobody
     // may follow (one in a folder other users can write) is no folder to install into.
     try {
-        utils::Confinement::resolver().folder(directory_);
+        fileops::Confinement::resolver().folder(directory_);
         return true;
     } catch (const platform::fs::PathError& error) {
         if (error.code() != ENOENT)

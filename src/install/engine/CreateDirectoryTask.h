@@ -14,7 +14,7 @@ class CreateDirectoryTask : public InstallTask {
 public:
     CreateDirectoryTask(std::string directory, bool withParents);
 
-    void execute(utils::FileOperationRunner& runner) override;
+    void execute(fileops::FileOperationRunner& runner) override;
     bool mustEscalate() override;
     bool verify() override;
     std::int64_t getSize() override;

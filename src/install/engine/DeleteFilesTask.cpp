@@ -15,7 +15,7 @@ using utils::PathUtils;
 
 DeleteFilesTask::DeleteFilesTask(std::vector<std::string> paths) : paths_(std::move(paths)) {}
 
-void DeleteFilesTask::execute(utils::FileOperationRunner& runner) {
+void DeleteFilesTask::execute(fileops::FileOperationRunner& runner) {
     for (const auto& path : paths_)
         if (PathUtils::exists(path))
             runner.removeTree(path); // a failure shows in verify

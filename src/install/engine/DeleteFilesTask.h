@@ -15,7 +15,7 @@ class DeleteFilesTask : public InstallTask {
 public:
     explicit DeleteFilesTask(std::vector<std::string> paths);
 
-    void execute(utils::FileOperationRunner& runner) override;
+    void execute(fileops::FileOperationRunner& runner) override;
     bool mustEscalate() override;
     bool verify() override;
     std::int64_t getSize() override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "install/utils/ZipEntryKind.h"
+#include "install/fileops/ZipEntryKind.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@ namespace install::engine {
 // says it is.
 class ExpectedFile {
 public:
-    using Kind = utils::ZipEntryKind;
+    using Kind = fileops::ZipEntryKind;
 
     // A folder when the path ends with "/", else a regular file.
     ExpectedFile(std::string path, std::int32_t size) : ExpectedFile(path, size, kindOfName(path)) {}

@@ -2,12 +2,12 @@
 
 #include "install/engine/FileSizeProgress.h"
 #include "install/engine/ZipDirectory.h"
-#include "install/utils/Confinement.h"
+#include "install/fileops/Confinement.h"
+#include "install/fileops/ZipEntryName.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/IoError.h"
 #include "install/utils/NearestExistingPath.h"
 #include "install/utils/PathUtils.h"
-#include "install/utils/ZipEntryName.h"
 #include "platform/fs/PathError.h"
 #include "platform/fs/PrintableName.h"
 
@@ -56,7 +56,7 @@ std::int64_t addSaturating(std::int64_t total, std::uint64_t size) {
 std::optional<std::string> mismatchOf(const ExpectedFile& file) {
     std::optional<platform::fs::GuardedResolver::Entry> entry;
     try {
-        entry = utils::Confinement::resolver().entry(file.path());
+        entry = fileops::Confinement::resolver().entry(file.path());
     } catch (const platform::fs::PathError& error) {
         if (error.code() == ENOENT)
             return "not found";
@@ -118,7 +118,7 @@ void ExtractArchiveTask::readEntryList() {
     std::vector<ExpectedFile> expected;
     std::int64_t total = 0;
     for (const auto& entry : *entries) {
-        if (utils::ZipEntryName::isUnsafeName(entry.name)) {
+        if (fileops::ZipEntryName::isUnsafeName(entry.name)) {
             // Extraction runs as root: one entry that could land outside the folder refuses the whole
             // archive, and with nothing expected verify fails the installation at this payload.
             refuse("Not extracting " + zipPath_ + ": entry \"" + platform::fs::PrintableName::of(entry.name) +
@@ -147,7 +147,7 @@ std::unique_ptr<WorkItem> ExtractArchiveTask::createWorkItem(ProgressListener& l
     return std::make_unique<FileSizeProgress>(std::move(expected), listener);
 }
 
-void ExtractArchiveTask::execute(utils::FileOperationRunner& runner) {
+void ExtractArchiveTask::execute(fileops::FileOperationRunner& runner) {
     message("Writing files");
     if (!extractable_)
         return;

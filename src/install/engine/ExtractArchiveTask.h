@@ -21,7 +21,7 @@ public:
     ExtractArchiveTask(std::string zipPath, std::string destDir);
 
     std::unique_ptr<WorkItem> createWorkItem(ProgressListener& listener) override;
-    void execute(utils::FileOperationRunner& runner) override;
+    void execute(fileops::FileOperationRunner& runner) override;
     bool mustEscalate() override;
     bool verify() override;
     std::int64_t getSize() override;

@@ -5,10 +5,10 @@
 #include "install/engine/SetOwnerAndModeTask.h"
 #include "install/engine/UnpackPayloadTask.h"
 #include "install/engine/WorkItemPoller.h"
-#include "install/utils/Confinement.h"
+#include "install/fileops/Confinement.h"
+#include "install/fileops/PlatformFileOperationRunner.h"
 #include "install/utils/DirectLauncher.h"
 #include "install/utils/ErrorTrace.h"
-#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/IoError.h"
 
 #include <exception>
@@ -83,8 +83,8 @@ void InstallHelper::run() {
     // Links on the way to the installation are followed only where nobody but root and this user
     // could have placed them.
     if (auto user = installingUser(tasks_))
-        utils::Confinement::forInstallingUser(*user);
-    auto runner = utils::PlatformFileOperationRunner::create(utils::directLauncher());
+        fileops::Confinement::forInstallingUser(*user);
+    auto runner = fileops::PlatformFileOperationRunner::create(utils::directLauncher());
     for (const auto& task : tasks_) {
         task->addStatusListener(this);
         if (auto title = titleOf(*task); title && !writeOrStop([&] { output_.writeTitle(*title); }))
@@ -105,7 +105,7 @@ void InstallHelper::run() {
     writeOrStop([&] { output_.close(); });
 }
 
-std::int32_t InstallHelper::execute(InstallTask& task, utils::FileOperationRunner& runner) {
+std::int32_t InstallHelper::execute(InstallTask& task, fileops::FileOperationRunner& runner) {
     auto found = workItems_.find(&task);
     if (found == workItems_.end()) {
         task.execute(runner);

@@ -47,7 +47,7 @@ private:
     // Writes one record that the run cannot go on without; false (after the trace) when it failed.
     template <typename Write> bool writeOrStop(Write&& write);
     // Runs one task with its probe sampled meanwhile; answers the units it counts.
-    std::int32_t execute(InstallTask& task, utils::FileOperationRunner& runner);
+    std::int32_t execute(InstallTask& task, fileops::FileOperationRunner& runner);
     bool verify(InstallTask& task);
 
     TaskList tasks_;

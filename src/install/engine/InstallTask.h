@@ -3,7 +3,7 @@
 #include "install/engine/ProgressListener.h"
 #include "install/engine/StatusListener.h"
 #include "install/engine/WorkItem.h"
-#include "install/utils/FileOperationRunner.h"
+#include "install/fileops/FileOperationRunner.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,7 @@ public:
     // The probe of this task reporting to `listener`, or none: a task without one counts one unit.
     virtual std::unique_ptr<WorkItem> createWorkItem(ProgressListener& listener);
     // Performs the task. Expected conditions are reported, not thrown; verify finds what went wrong.
-    virtual void execute(utils::FileOperationRunner& runner) = 0;
+    virtual void execute(fileops::FileOperationRunner& runner) = 0;
     virtual bool mustEscalate() = 0;
     virtual bool verify() = 0;
     // The bytes the task will write.

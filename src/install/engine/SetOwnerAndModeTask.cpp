@@ -8,7 +8,7 @@ namespace install::engine {
 SetOwnerAndModeTask::SetOwnerAndModeTask(std::string target, std::string owner, std::string mode)
     : target_(std::move(target)), owner_(std::move(owner)), mode_(std::move(mode)) {}
 
-void SetOwnerAndModeTask::execute(utils::FileOperationRunner& runner) {
+void SetOwnerAndModeTask::execute(fileops::FileOperationRunner& runner) {
     // Owner first: a mode that takes rights away could otherwise stop the owner change.
     runner.changeOwner(target_, owner_);
     runner.changeMode(target_, mode_);

@@ -14,7 +14,7 @@ class SetOwnerAndModeTask : public InstallTask {
 public:
     SetOwnerAndModeTask(std::string target, std::string owner, std::string mode);
 
-    void execute(utils::FileOperationRunner& runner) override;
+    void execute(fileops::FileOperationRunner& runner) override;
     bool mustEscalate() override;
     bool verify() override;
     std::int64_t getSize() override;

@@ -6,9 +6,9 @@
 #include "install/engine/SetOwnerAndModeTask.h"
 #include "install/engine/TemporaryZipFile.h"
 #include "install/engine/UnpackProgress.h"
+#include "install/fileops/GuardedFile.h"
 #include "install/utils/ErrorTrace.h"
 #include "install/utils/FdStreams.h"
-#include "install/utils/GuardedFile.h"
 #include "install/utils/IoError.h"
 #include "install/utils/PathUtils.h"
 #include "install/utils/PayloadArchive.h"
@@ -120,7 +120,7 @@ std::optional<std::int64_t> UnpackPayloadTask::decodedBytes() const {
     return decoded;
 }
 
-void UnpackPayloadTask::execute(utils::FileOperationRunner& runner) {
+void UnpackPayloadTask::execute(fileops::FileOperationRunner& runner) {
     message("Extracting files");
     std::string zip = decodeToTemporaryZip();
 
@@ -150,7 +150,7 @@ std::string UnpackPayloadTask::decodeToTemporaryZip() {
         utils::FdOutputStream out(zipFile.fd(), false);
         // Read as root from wherever the task list says: a link there must not hand the helper a
         // file only root may read, nor a FIFO hold it up for good.
-        utils::FdInputStream in(utils::GuardedFile::openRegular(payloadPath_));
+        utils::FdInputStream in(fileops::GuardedFile::openRegular(payloadPath_));
         decoder.decode(in, out);
         in.close();
         zipFile.close(zip);
@@ -162,7 +162,7 @@ std::string UnpackPayloadTask::decodeToTemporaryZip() {
     }
 }
 
-void UnpackPayloadTask::setOwnerAndMode(utils::FileOperationRunner& runner) {
+void UnpackPayloadTask::setOwnerAndMode(fileops::FileOperationRunner& runner) {
     ownerTasks_.clear();
     for (const auto& file : extractTask_->expectedFiles()) {
         ownerTasks_.push_back(std::make_unique<SetOwnerAndModeTask>(file.file(), owner_, mode_));

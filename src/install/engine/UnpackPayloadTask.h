@@ -25,7 +25,7 @@ public:
     ~UnpackPayloadTask() override;
 
     std::unique_ptr<WorkItem> createWorkItem(ProgressListener& listener) override;
-    void execute(utils::FileOperationRunner& runner) override;
+    void execute(fileops::FileOperationRunner& runner) override;
     bool mustEscalate() override;
     bool verify() override;
     std::int64_t getSize() override;
@@ -57,7 +57,7 @@ private:
     std::string decodeToTemporaryZip();
     // The remembered temporary zip while it is still this process's file, else a new one.
     const std::string& temporaryZip();
-    void setOwnerAndMode(utils::FileOperationRunner& runner);
+    void setOwnerAndMode(fileops::FileOperationRunner& runner);
 
     std::string payloadPath_;
     std::string destDir_;

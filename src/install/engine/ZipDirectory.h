@@ -1,6 +1,6 @@
 #pragma once
 
-#include "install/utils/ZipEntryKind.h"
+#include "install/fileops/ZipEntryKind.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +17,7 @@ public:
         std::string name;
         std::uint64_t size = 0;
         // Decoded as the extraction decodes it, so that what is checked is what was written.
-        utils::ZipEntryKind kind = utils::ZipEntryKind::File;
+        fileops::ZipEntryKind kind = fileops::ZipEntryKind::File;
     };
 
     // The entries in directory order; none for a file that holds no zip directory at all (not a

@@ -3,10 +3,10 @@
 #include "install/engine/ProgressListener.h"
 #include "install/engine/StatusRecorder.h"
 #include "install/engine/TaskWireForm.h"
+#include "install/fileops/PlatformFileOperationRunner.h"
 #include "install/utils/DirectLauncher.h"
 #include "install/utils/FileTypeCreatorUtils.h"
 #include "install/utils/PathUtils.h"
-#include "install/utils/PlatformFileOperationRunner.h"
 #include "platform/finderinfo/FinderInfo.h"
 #include "support/AsNobody.h"
 #include "support/CaptureStderr.h"
@@ -65,8 +65,8 @@ std::vector<std::string> namesIn(const std::string& folder) {
 class CopyFilesTaskTest : public testing::Test {
 protected:
     testsupport::TempDir temp;
-    std::unique_ptr<install::utils::FileOperationRunner> runner =
-        install::utils::PlatformFileOperationRunner::create(install::utils::directLauncher());
+    std::unique_ptr<install::fileops::FileOperationRunner> runner =
+        install::fileops::PlatformFileOperationRunner::create(install::utils::directLauncher());
     testsupport::StatusRecorder status;
 
     // Runs the task with the recorder as its listener and answers what went to the error output.

@@ -14,7 +14,7 @@
 namespace {
 
 using install::engine::CreateDirectoryTask;
-using install::utils::FileOperationRunner;
+using install::fileops::FileOperationRunner;
 using testsupport::RecordingStatusListener;
 using testsupport::TempDir;
 

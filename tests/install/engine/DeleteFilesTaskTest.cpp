@@ -13,7 +13,7 @@
 namespace {
 
 using install::engine::DeleteFilesTask;
-using install::utils::FileOperationRunner;
+using install::fileops::FileOperationRunner;
 using testsupport::RecordingStatusListener;
 using testsupport::TempDir;
 namespace fs = std::filesystem;

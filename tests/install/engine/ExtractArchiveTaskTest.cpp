@@ -3,9 +3,9 @@
 #include "install/engine/ProgressListener.h"
 #include "install/engine/StatusRecorder.h"
 #include "install/engine/ZipFixtures.h"
+#include "install/fileops/PlatformFileOperationRunner.h"
 #include "install/utils/DirectLauncher.h"
 #include "install/utils/PathUtils.h"
-#include "install/utils/PlatformFileOperationRunner.h"
 #include "install/utils/Readlink.h"
 #include "platform/fs/PrintableName.h"
 #include "support/AsNobody.h"
@@ -56,8 +56,8 @@ std::vector<std::string> treeOf(const std::string& folder) {
 class ExtractArchiveTaskTest : public testing::Test {
 protected:
     testsupport::TempDir temp;
-    std::unique_ptr<install::utils::FileOperationRunner> runner =
-        install::utils::PlatformFileOperationRunner::create(install::utils::directLauncher());
+    std::unique_ptr<install::fileops::FileOperationRunner> runner =
+        install::fileops::PlatformFileOperationRunner::create(install::utils::directLauncher());
     testsupport::StatusRecorder status;
     std::string zip = temp / "payload.zip";
     std::string dest = temp.mkdir("install/Vorn II");

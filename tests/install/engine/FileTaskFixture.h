@@ -5,9 +5,9 @@
 // list as it travels to the helper.
 #include "install/engine/TaskListReader.h"
 #include "install/engine/TaskListWriter.h"
+#include "install/fileops/MacFileOperationRunner.h"
+#include "install/fileops/PlatformFileOperationRunner.h"
 #include "install/utils/DirectLauncher.h"
-#include "install/utils/PlatformFileOperationRunner.h"
-#include "install/utils/MacFileOperationRunner.h"
 #include "install/utils/MemoryInputStream.h"
 #include "support/RecordingLauncher.h"
 #include "support/RecordingStatusListener.h"
@@ -44,13 +44,13 @@ template <typename Task> std::shared_ptr<Task> receivedTask(const std::string& t
 
 class FileTaskFixture : public ::testing::Test {
 protected:
-    std::unique_ptr<install::utils::FileOperationRunner> runner =
-        install::utils::PlatformFileOperationRunner::create(install::utils::directLauncher());
+    std::unique_ptr<install::fileops::FileOperationRunner> runner =
+        install::fileops::PlatformFileOperationRunner::create(install::utils::directLauncher());
     RecordingLauncher recording;
     // The variant that runs one tool per operation, so that what a task asks of its runner shows as
     // the commands recorded.
-    std::unique_ptr<install::utils::FileOperationRunner> recordingRunner =
-        std::make_unique<install::utils::MacFileOperationRunner>(recording);
+    std::unique_ptr<install::fileops::FileOperationRunner> recordingRunner =
+        std::make_unique<install::fileops::MacFileOperationRunner>(recording);
     RecordingStatusListener listener;
     TempDir dir;
 };

@@ -87,7 +87,7 @@ public:
             return nullptr;
         return std::make_unique<CountingProbe>(listener, probe);
     }
-    void execute(install::utils::FileOperationRunner&) override {
+    void execute(install::fileops::FileOperationRunner&) override {
         ++executions;
         onExecute(*this);
     }

@@ -15,7 +15,7 @@ using Call = RecordingStatusListener::Call;
 // A task that only reports: the reporting rules are the base's, whatever the kind.
 class ReportingTask : public InstallTask {
 public:
-    void execute(install::utils::FileOperationRunner&) override {}
+    void execute(install::fileops::FileOperationRunner&) override {}
     bool mustEscalate() override { return false; }
     bool verify() override { return true; }
     std::int64_t getSize() override { return 0; }

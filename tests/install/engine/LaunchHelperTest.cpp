@@ -27,7 +27,7 @@ using testsupport::TempDir;
 class EscalationProbe : public InstallTask {
 public:
     explicit EscalationProbe(bool answer, bool raises = false) : answer_(answer), raises_(raises) {}
-    void execute(install::utils::FileOperationRunner&) override {}
+    void execute(install::fileops::FileOperationRunner&) override {}
     bool mustEscalate() override {
         ++asked;
         if (raises_)

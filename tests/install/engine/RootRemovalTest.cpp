@@ -6,7 +6,7 @@
 
 #include "RootConfinementFixture.h"
 #include "install/engine/LaunchHelper.h"
-#include "install/utils/TreeRemover.h"
+#include "install/fileops/TreeRemover.h"
 #include "support/BindMount.h"
 #include "support/FolderChain.h"
 
@@ -151,7 +151,7 @@ TEST_F(RootRemovalTest, TreeFarDeeperThanAnyInstallationEndsTheRemovalWithinBoun
     EXPECT_LE(measured.peakKib, MOST_KIB) << "the helper's peak resident size, KiB";
     if (fs::exists(fs::symlink_status(chain.top()))) {
         const std::string line = "Cannot remove " + chain.top() + ": more than " +
-                                 std::to_string(install::utils::TreeRemover::MOST_LEVELS) +
+                                 std::to_string(install::fileops::TreeRemover::MOST_LEVELS) +
                                  " folders deep; stopping\n";
         EXPECT_EQ(occurrences(run.errorOutput, line), 1U) << told(run);
         EXPECT_EQ(occurrences(run.errorOutput, "Cannot remove"), 1U) << "one line, not one per folder\n"

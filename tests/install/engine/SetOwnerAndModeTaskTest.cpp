@@ -12,7 +12,7 @@
 namespace {
 
 using install::engine::SetOwnerAndModeTask;
-using install::utils::FileOperationRunner;
+using install::fileops::FileOperationRunner;
 using testsupport::RecordingStatusListener;
 using testsupport::TempDir;
 

@@ -32,7 +32,7 @@ namespace {
 class SampleTask : public InstallTask {
 public:
     explicit SampleTask(std::vector<WireField> fields) : fields(std::move(fields)) {}
-    void execute(install::utils::FileOperationRunner&) override {}
+    void execute(install::fileops::FileOperationRunner&) override {}
     bool mustEscalate() override { return false; }
     bool verify() override { return true; }
     std::int64_t getSize() override { return 0; }

@@ -9,11 +9,11 @@
 #include "install/engine/TaskWireForm.h"
 #include "install/engine/TemporaryZipFile.h"
 #include "install/engine/ZipFixtures.h"
+#include "install/fileops/PlatformFileOperationRunner.h"
 #include "install/utils/DirectLauncher.h"
 #include "install/utils/IoError.h"
 #include "install/utils/MemoryInputStream.h"
 #include "install/utils/PathUtils.h"
-#include "install/utils/PlatformFileOperationRunner.h"
 #include "support/AsNobody.h"
 #include "support/CaptureStderr.h"
 #include "support/ReadGate.h"
@@ -69,8 +69,8 @@ struct stat statOf(const std::string& path) {
 class UnpackPayloadTaskTest : public testing::Test {
 protected:
     testsupport::TempDir temp;
-    std::unique_ptr<install::utils::FileOperationRunner> runner =
-        install::utils::PlatformFileOperationRunner::create(install::utils::directLauncher());
+    std::unique_ptr<install::fileops::FileOperationRunner> runner =
+        install::fileops::PlatformFileOperationRunner::create(install::utils::directLauncher());
     testsupport::StatusRecorder status;
     std::string payload = temp / "required.zip.7z";
     std::string dest = temp.mkdir("Vorn II");

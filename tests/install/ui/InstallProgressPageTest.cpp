@@ -465,7 +465,7 @@ TEST_F(InstallProgressPageTest, AHelperThatCannotBeStartedLeadsStraightToTheFail
 // A task that cannot tell whether it needs administrator rights; the launch lets that error through.
 class UndecidedTask : public install::engine::InstallTask {
 public:
-    void execute(install::utils::FileOperationRunner&) override {}
+    void execute(install::fileops::FileOperationRunner&) override {}
     bool mustEscalate() override { throw std::runtime_error("cannot tell whether to escalate"); }
     bool verify() override { return true; }
     std::int64_t getSize() override { return 0; }

@@ -1,0 +1,53 @@
+#include "install/fileops/GuardedFile.h"
+
+#include "install/fileops/Confinement.h"
+#include "install/utils/IoError.h"
+#include "platform/fs/PathError.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace install::fileops {
+
+namespace {
+
+platform::fs::GuardedResolver::Entry resolve(const std::string& path) {
+    try {
+        return Confinement::resolver().entry(path);
+    } catch (const platform::fs::PathError& error) {
+        throw utils::IoError(path + ": not reached: " + error.what());
+    }
+}
+
+} // namespace
+
+int GuardedFile::openRegular(const std::string& path) {
+    platform::fs::GuardedResolver::Entry entry = resolve(path);
+    // O_NONBLOCK so that opening a FIFO nobody writes returns at once, to be refused below.
+    int fd =
+        ::openat(entry.parent.fd.get(), entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            throw utils::IoError(path + ": a symbolic link; not following it");
+        throw utils::IoError(path + ": cannot open: " + std::strerror(errno));
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw utils::IoError(path + ": not a regular file; not reading it");
+    }
+    // Reads of a regular file wait for the disk as the rest of the code expects, never EAGAIN.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw utils::IoError(path + ": cannot open: " + std::strerror(error));
+    }
+    return fd;
+}
+
+} // namespace install::fileops
