@@ -1,7 +1,6 @@
 #include "platform/fs/TrustedWriters.h"
 #include "platform/fs/Descriptor.h"
 #include "support/AccessAcl.h"
-#include "support/AsGroupMember.h"
 #include "support/AsNobody.h"
 #include "support/PrivateMount.h"
 #include "support/TempDir.h"
@@ -245,7 +244,7 @@ namespace {
 // Whether a process of nobody's, in every group nobody belongs to, can add an entry to the folder or
 // open the file for writing: what the entry's ACL really lets the attacker do.
 bool nobodyWrites(const std::string& path, bool folder) {
-    return testsupport::asUserInItsGroups("nobody", [&] {
+    return testsupport::asAccount(testsupport::Account::inItsGroups("nobody"), [&] {
         if (!folder) {
             Descriptor opened(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
             return static_cast<bool>(opened);

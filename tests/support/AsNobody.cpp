@@ -11,7 +11,9 @@
 
 namespace testsupport {
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot() {
+    return ::geteuid() == 0;
+}
 
 unsigned nobodyUid() {
     const passwd* pw = ::getpwnam("nobody");
@@ -32,13 +34,32 @@ Account Account::named(const std::string& name) {
     return {pw->pw_uid, pw->pw_gid};
 }
 
+Account Account::inItsGroups(const std::string& name) {
+    Account account = named(name);
+    std::vector<gid_t> groups(64);
+    int count = static_cast<int>(groups.size());
+    while (::getgrouplist(name.c_str(), account.gid, groups.data(), &count) < 0) {
+        groups.resize(static_cast<std::size_t>(count) * 2);
+        count = static_cast<int>(groups.size());
+    }
+    account.groups.assign(groups.begin(), groups.begin() + count);
+    return account;
+}
+
 bool becomeAccount(const Account& account) {
-    gid_t gid = account.gid;
-    return ::setgroups(1, &gid) == 0 && ::setgid(gid) == 0 && ::setuid(account.uid) == 0;
+    std::vector<gid_t> groups(account.groups.begin(), account.groups.end());
+    if (groups.empty())
+        groups.push_back(account.gid);
+    return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(account.gid) == 0 &&
+           ::setuid(account.uid) == 0;
 }
 
 bool asUser(const std::string& name, const std::function<bool()>& check, std::string* errorOutput) {
-    const Account account = Account::named(name);
+    return asAccount(Account::named(name), check, errorOutput);
+}
+
+bool asAccount(const Account& account, const std::function<bool()>& check, std::string* errorOutput) {
+    const std::string name = "uid " + std::to_string(account.uid);
     int errPipe[2];
     if (::pipe(errPipe) != 0)
         throw std::runtime_error("pipe failed");

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -13,8 +14,14 @@ bool runningAsRoot();
 struct Account {
     unsigned uid;
     unsigned gid;
+    // The groups the process holds once it is the account; none: the login group alone.
+    std::vector<unsigned> groups = {};
     // Throws when no account has the name.
     static Account named(const std::string& name);
+    // The same, keeping every group the account belongs to, its listed memberships too, as a login
+    // gives them: for a user who reaches a file through a group of theirs that is not their login
+    // group.
+    static Account inItsGroups(const std::string& name);
 };
 
 // Makes the calling process, a forked child, that account for good: groups, group, then user. False
@@ -25,6 +32,9 @@ bool becomeAccount(const Account& account);
 // Output the check writes to the error output is collected into `errorOutput` when given. Use with
 // GTEST_SKIP() when runningAsRoot() is false.
 bool asUser(const std::string& name, const std::function<bool()>& check, std::string* errorOutput = nullptr);
+// The same for an account looked up already.
+bool asAccount(const Account& account, const std::function<bool()>& check,
+               std::string* errorOutput = nullptr);
 
 // asUser for the user "nobody".
 bool asNobody(const std::function<bool()>& check, std::string* errorOutput = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AsNobody.h"
+#include "support/AttackerChild.h"
 
 #include <sys/types.h>
 
@@ -33,11 +34,6 @@ public:
     // a folder in another place, say: each pair is the folder and its partner.
     FolderSwapRace(const Account& attacker, const std::vector<std::pair<std::string, std::string>>& partners,
                    std::chrono::seconds limit = std::chrono::seconds(30));
-    // Stops the child when stop() was not called.
-    ~FolderSwapRace();
-    FolderSwapRace(const FolderSwapRace&) = delete;
-    FolderSwapRace& operator=(const FolderSwapRace&) = delete;
-
     // Asks the child to stop and waits for it; throws when it could not run as the attacker.
     Outcome stop();
 
@@ -45,12 +41,7 @@ public:
     struct Swap;
 
 private:
-    void start(const Account& attacker, std::vector<Swap> swaps, const std::string& target,
-               const std::optional<std::string>& startWhen, std::chrono::seconds limit);
-
-    pid_t pid_ = -1;
-    int stopWrite_ = -1;
-    int outcomeRead_ = -1;
+    AttackerChild child_;
 };
 
 } // namespace testsupport

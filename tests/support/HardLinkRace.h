@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AsNobody.h"
+#include "support/AttackerChild.h"
 
 #include <sys/types.h>
 
@@ -28,18 +29,11 @@ public:
     HardLinkRace(const Account& attacker, std::string target, std::vector<std::string> names,
                  std::optional<std::string> startWhen = std::nullopt,
                  std::chrono::seconds limit = std::chrono::seconds(60));
-    // Stops the child when stop() was not called.
-    ~HardLinkRace();
-    HardLinkRace(const HardLinkRace&) = delete;
-    HardLinkRace& operator=(const HardLinkRace&) = delete;
-
     // Asks the child to stop and waits for it; throws when it could not run as the attacker.
-    Outcome stop();
+    Outcome stop() { return child_.stopWith<Outcome>(); }
 
 private:
-    pid_t pid_ = -1;
-    int stopWrite_ = -1;
-    int outcomeRead_ = -1;
+    AttackerChild child_;
 };
 
 } // namespace testsupport

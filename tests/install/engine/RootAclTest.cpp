@@ -5,7 +5,7 @@
 
 #include "RootConfinementFixture.h"
 #include "support/AccessAcl.h"
-#include "support/AsGroupMember.h"
+#include "support/AsNobody.h"
 #include "support/TemporaryGroup.h"
 
 #include <gmock/gmock.h>
@@ -21,8 +21,8 @@ const Account ROOT{0, 0};
 
 // Whether the attacker, in every group it belongs to, can make a link at `at`.
 bool attackerLinks(const std::string& target, const std::string& at) {
-    return testsupport::asUserInItsGroups(ATTACKER,
-                                          [&] { return ::symlink(target.c_str(), at.c_str()) == 0; });
+    return testsupport::asAccount(testsupport::Account::inItsGroups(ATTACKER),
+                                  [&] { return ::symlink(target.c_str(), at.c_str()) == 0; });
 }
 
 TEST_F(RootAclTest, InstallationFolderLinkInAFolderOthersMayWriteThroughItsAclFailsTheFirstTask) {
@@ -52,11 +52,7 @@ TEST_F(RootAclTest, InstallationFolderLinkInAFolderOthersMayWriteThroughItsAclFa
         HelperRun run = runHelper(planTasks(InstallType::FromCd, p, false));
 
         victim.expectUnchanged();
-        EXPECT_TRUE(run.ended) << told(run);
-        ASSERT_GE(run.records.size(), 5U) << told(run);
-        EXPECT_THAT(std::vector<std::string>(run.records.end() - 5, run.records.end()),
-                    ElementsAre("P 1", "D Verifying...", "G " + p + " does not exist.", "F", "$"))
-            << told(run);
+        expectFailedAtTheFirstTask(run, p);
     }
 }
 

@@ -23,25 +23,24 @@
 #include "support/PrivateMount.h"
 #include "support/TempDir.h"
 #include "support/TreeState.h"
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace testsupport::rootattack {
-
 
 using namespace install::engine;
 using ::testing::ElementsAre;
@@ -203,6 +202,16 @@ inline std::string told(const HelperRun& run) {
     return text;
 }
 
+// A run that stopped at its first task, the making of the installation folder `p`, which it could
+// not reach.
+inline void expectFailedAtTheFirstTask(const HelperRun& run, const std::string& p) {
+    EXPECT_TRUE(run.ended) << told(run);
+    ASSERT_GE(run.records.size(), 5U) << told(run);
+    EXPECT_THAT(std::vector<std::string>(run.records.end() - 5, run.records.end()),
+                ::testing::ElementsAre("P 1", "D Verifying...", "G " + p + " does not exist.", "F", "$"))
+        << told(run);
+}
+
 inline void expectSucceeded(const HelperRun& run) {
     EXPECT_TRUE(run.ended) << told(run);
     EXPECT_FALSE(failed(run)) << told(run);
@@ -228,7 +237,7 @@ struct RaceRound {
 // Runs the helper against the attacker, round after round, each in a fresh tree. The attacker stops
 // when the helper's run has ended (or at its own limit).
 inline void expectVictimSurvivesRaces(const Victim& victim,
-                               const std::function<RaceRound(const std::string& parent)>& prepare) {
+                                      const std::function<RaceRound(const std::string& parent)>& prepare) {
     long swaps = 0;
     for (int round = 0; round < RACE_ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));

@@ -280,11 +280,7 @@ TEST_F(RootConfinementTest, InstallationFolderLinkInAFolderOthersMayWriteFailsTh
     HelperRun run = runHelper(planTasks(InstallType::FromCd, p, false));
 
     victim.expectUnchanged();
-    EXPECT_TRUE(run.ended) << told(run);
-    ASSERT_GE(run.records.size(), 5U) << told(run);
-    EXPECT_THAT(std::vector<std::string>(run.records.end() - 5, run.records.end()),
-                ElementsAre("P 1", "D Verifying...", "G " + p + " does not exist.", "F", "$"))
-        << told(run);
+    expectFailedAtTheFirstTask(run, p);
 }
 
 TEST_F(RootConfinementTest, AdministratorsLinkForTheInstallationFolderIsFollowed) {
