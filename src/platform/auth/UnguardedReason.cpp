@@ -1,7 +1,5 @@
 #include "platform/auth/UnguardedReason.h"
 
-#include "platform/fs/AccessAclWriters.h"
-
 #include <grp.h>
 #include <pwd.h>
 
@@ -33,23 +31,25 @@ std::string groupName(gid_t gid) {
 } // namespace
 
 std::string UnguardedReason::of(int fd, const struct stat& status, const fs::TrustedWriters& trust) {
-    if (!trust.isTrusted(status.st_uid))
-        return "is owned by " + userName(status.st_uid);
-    if (status.st_mode & S_IWOTH)
+    using Kind = fs::TrustedWriters::OtherWriter::Kind;
+    const auto writer = trust.otherWriter(fd, status);
+    if (!writer)
+        return "can be changed by someone else";
+    switch (writer->kind) {
+    case Kind::Owner:
+        return "is owned by " + userName(writer->id);
+    case Kind::Everyone:
         return "is writable by everyone";
-    const fs::AccessAclWriters writers = fs::AccessAclWriters::of(fd, status);
-    if (!writers.readable())
-        return std::string("has an ACL that cannot be read: ") + std::strerror(writers.error());
-    if (writers.everyone())
-        return "is writable by everyone";
-    if (writers.owningGroup() && trust.groupHasOthers(status.st_gid))
-        return "is writable by group " + groupName(status.st_gid) + ", which has other members";
-    for (uid_t user : writers.users())
-        if (!trust.isTrusted(user))
-            return "grants write to " + userName(user) + " through its ACL";
-    for (gid_t group : writers.groups())
-        if (trust.groupHasOthers(group))
-            return "grants write to group " + groupName(group) + ", which has other members, through its ACL";
+    case Kind::UnreadableAcl:
+        return std::string("has an ACL that cannot be read: ") + std::strerror(writer->error);
+    case Kind::OwningGroup:
+        return "is writable by group " + groupName(writer->id) + ", which has other members";
+    case Kind::NamedUser:
+        return "grants write to " + userName(writer->id) + " through its ACL";
+    case Kind::NamedGroup:
+        return "grants write to group " + groupName(writer->id) +
+               ", which has other members, through its ACL";
+    }
     return "can be changed by someone else";
 }
 

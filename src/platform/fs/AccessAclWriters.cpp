@@ -60,7 +60,6 @@ AccessAclWriters AccessAclWriters::of(int fd, const struct stat& status) {
     if (!acl) {
         if (errno == ENOTSUP) {
             writers.owningGroup_ = status.st_mode & S_IWGRP;
-            writers.everyone_ = status.st_mode & S_IWOTH;
         } else {
             writers.error_ = errno ? errno : EIO;
         }
@@ -83,8 +82,6 @@ AccessAclWriters AccessAclWriters::of(int fd, const struct stat& status) {
             continue;
         if (tag == ACL_GROUP_OBJ) {
             groupEntryWrites = true;
-        } else if (tag == ACL_OTHER) {
-            writers.everyone_ = true;
         } else if (tag == ACL_USER || tag == ACL_GROUP) {
             const std::optional<id_t> id =
                 tag == ACL_USER ? qualifierOf<uid_t>(entry) : qualifierOf<gid_t>(entry);

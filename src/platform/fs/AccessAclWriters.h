@@ -9,7 +9,8 @@ namespace platform::fs {
 
 // Who an entry's POSIX access ACL lets change it, the mask applied. With an ACL the mode's group bits
 // are only the mask: the owning group's own right and the users and groups the ACL names are read
-// from the ACL itself. Where the file system keeps no ACLs, the mode bits are all there is.
+// from the ACL itself. Where the file system keeps no ACLs, the mode bits are all there is. Write for
+// everyone is not read here: the ACL's entry for others is the mode's bits for others.
 class AccessAclWriters {
 public:
     // Reads the ACL of the entry `fd` refers to (O_PATH will do); `status` is the entry's, for a file
@@ -22,7 +23,6 @@ public:
     int error() const { return error_; }
 
     bool owningGroup() const { return owningGroup_; }
-    bool everyone() const { return everyone_; }
     // Named users and groups with write, the owner's own entry left out.
     const std::vector<uid_t>& users() const { return users_; }
     const std::vector<gid_t>& groups() const { return groups_; }
@@ -30,7 +30,6 @@ public:
 private:
     int error_ = 0;
     bool owningGroup_ = false;
-    bool everyone_ = false;
     std::vector<uid_t> users_;
     std::vector<gid_t> groups_;
 };

@@ -38,22 +38,30 @@ bool TrustedWriters::isTrusted(uid_t uid) const {
 }
 
 bool TrustedWriters::guardsFile(int fileFd, const struct stat& file) const {
-    if (!isTrusted(file.st_uid))
-        return false;
-    if (file.st_mode & S_IWOTH)
-        return false;
-    const AccessAclWriters writers = AccessAclWriters::of(fileFd, file);
-    if (!writers.readable() || writers.everyone())
-        return false;
-    if (writers.owningGroup() && groupHasOthers(file.st_gid))
-        return false;
+    return !otherWriter(fileFd, file);
+}
+
+// The mode's bits for others are the ACL's entry for others, so "everyone" is read from the mode
+// alone, before the ACL is.
+std::optional<TrustedWriters::OtherWriter> TrustedWriters::otherWriter(int fd,
+                                                                       const struct stat& status) const {
+    using Kind = OtherWriter::Kind;
+    if (!isTrusted(status.st_uid))
+        return OtherWriter{Kind::Owner, status.st_uid};
+    if (status.st_mode & S_IWOTH)
+        return OtherWriter{Kind::Everyone};
+    const AccessAclWriters writers = AccessAclWriters::of(fd, status);
+    if (!writers.readable())
+        return OtherWriter{Kind::UnreadableAcl, 0, writers.error()};
+    if (writers.owningGroup() && groupHasOthers(status.st_gid))
+        return OtherWriter{Kind::OwningGroup, status.st_gid};
     for (uid_t user : writers.users())
         if (!isTrusted(user))
-            return false;
+            return OtherWriter{Kind::NamedUser, user};
     for (gid_t group : writers.groups())
         if (groupHasOthers(group))
-            return false;
-    return true;
+            return OtherWriter{Kind::NamedGroup, group};
+    return std::nullopt;
 }
 
 bool TrustedWriters::guardsFolder(int folderFd, const struct stat& folder) const {

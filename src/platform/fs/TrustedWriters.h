@@ -38,11 +38,21 @@ public:
     // True when a file's own content can be changed by no one but root and the user.
     bool guardsFile(int fileFd, const struct stat& file) const;
 
+    // The first of those who may change the entry besides root and the user, in the order the
+    // checks above take them; nothing when there is none. For saying why an entry is not trusted.
+    struct OtherWriter {
+        enum class Kind { Owner, Everyone, UnreadableAcl, OwningGroup, NamedUser, NamedGroup };
+        Kind kind;
+        unsigned id = 0; // the user or group, for Owner, OwningGroup, NamedUser and NamedGroup
+        int error = 0;   // for UnreadableAcl
+    };
+    std::optional<OtherWriter> otherWriter(int fd, const struct stat& status) const;
+
+private:
     // True when someone other than root and the user belongs to the group, as a named member or by
     // having it as their login group. Asked once per group.
     bool groupHasOthers(gid_t group) const;
 
-private:
     uid_t user_;
     mutable std::mutex lock_;
     mutable std::map<gid_t, bool> groups_;
