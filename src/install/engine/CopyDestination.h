@@ -1,38 +1,33 @@
 #pragma once
 
-#include "install/fileops/InodeIdentity.h"
-#include "platform/fs/Descriptor.h"
+#include "install/fileops/NewFile.h"
+#include "install/fileops/TemporaryEntryName.h"
 #include "platform/fs/GuardedResolver.h"
 
+#include <optional>
 #include <string>
 
 namespace install::engine {
 
-// Where one copy goes: a new file of the helper's own, made under a temporary name in the folder
-// that was checked on the way to the destination, and renamed over the destination's name once
-// written. Whatever stood at that name (an older copy, a link, a FIFO, a device, a second name of a
-// file elsewhere) is replaced and never opened, so the copy writes only into a file it made itself.
-// The file gets mode 0600 and the helper's owner; once in place it counts as made by this run.
+// Where one copy goes: a new file of the helper's own (see fileops::NewFile) in the folder that was
+// checked on the way to the destination, renamed over the destination's name once written, so the
+// copy writes only into a file it made itself. Its failures are I/O errors that name the destination.
 class CopyDestination {
 public:
-    // `entry` is the destination reached by the resolver, `path` its name in messages. Throws IoError.
-    CopyDestination(platform::fs::GuardedResolver::Entry entry, std::string path);
-    // A file never put in place is removed.
-    ~CopyDestination();
-    CopyDestination(const CopyDestination&) = delete;
-    CopyDestination& operator=(const CopyDestination&) = delete;
+    // Reaches `path` through the resolver. Throws IoError.
+    explicit CopyDestination(const std::string& path);
 
-    int fd() const { return file_.get(); }
-    // Closes the file and renames it over the destination's name, once. Throws IoError; the file is
-    // removed when it could not be put in place.
+    int fd() const { return file_ ? file_->fd() : -1; }
+    // Closes the file and renames it over the destination's name, even when its last write failed
+    // (verify then finds it short). Throws IoError; the file is removed when it could not be put in
+    // place. A file never put in place is removed with the object.
     void putInPlace();
 
 private:
     platform::fs::GuardedResolver::Entry entry_;
     std::string path_;
-    std::string temporary_; // empty once nothing is left under it
-    platform::fs::Descriptor file_;
-    fileops::InodeIdentity identity_;
+    fileops::TemporaryEntryName names_;
+    std::optional<fileops::NewFile> file_; // made in the constructor, whose errors become IoError
 };
 
 } // namespace install::engine

@@ -10,14 +10,7 @@
 #include "install/utils/IoError.h"
 #include "install/utils/NearestExistingPath.h"
 #include "install/utils/PathUtils.h"
-#include "platform/fs/PathError.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <typeindex>
 #include <utility>
@@ -29,22 +22,6 @@ using utils::PathUtils;
 namespace {
 
 constexpr std::size_t chunkSize = 1024;
-
-platform::fs::GuardedResolver::Entry resolve(const std::string& path) {
-    try {
-        return fileops::Confinement::resolver().entry(path);
-    } catch (const platform::fs::PathError& error) {
-        throw utils::IoError(path + ": not reached: " + error.what());
-    }
-}
-
-// The helper copies as root into a folder any local user may write to, so the destination is
-// reached beneath the folder's checked descriptor, and the copy is a file of its own put over the
-// destination's name: nothing that someone placed there, a link or a second name of root's file, is
-// ever written through.
-CopyDestination openDestination(const std::string& path) {
-    return CopyDestination(resolve(path), path);
-}
 
 } // namespace
 
@@ -107,7 +84,9 @@ void CopyFilesTask::execute(fileops::FileOperationRunner& runner) {
 void CopyFilesTask::copyFile(const std::string& source, const std::string& destination,
                              std::atomic<std::int64_t>& counter) {
     utils::FdInputStream in(fileops::GuardedFile::openRegular(source));
-    CopyDestination copy = openDestination(destination);
+    // The helper copies as root into a folder any local user may write to: the copy is a file of its
+    // own put over the destination's name, so nothing someone placed there is ever written through.
+    CopyDestination copy(destination);
     utils::FdOutputStream out(copy.fd(), false);
     try {
         std::uint8_t buffer[chunkSize];

@@ -13,9 +13,7 @@
 
 namespace install::fileops {
 
-namespace {
-
-platform::fs::GuardedResolver::Entry resolve(const std::string& path) {
+platform::fs::GuardedResolver::Entry GuardedFile::entryOf(const std::string& path) {
     try {
         return Confinement::resolver().entry(path);
     } catch (const platform::fs::PathError& error) {
@@ -23,10 +21,8 @@ platform::fs::GuardedResolver::Entry resolve(const std::string& path) {
     }
 }
 
-} // namespace
-
 int GuardedFile::openRegular(const std::string& path) {
-    platform::fs::GuardedResolver::Entry entry = resolve(path);
+    platform::fs::GuardedResolver::Entry entry = entryOf(path);
     // O_NONBLOCK so that opening a FIFO nobody writes returns at once, to be refused below.
     int fd =
         ::openat(entry.parent.fd.get(), entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

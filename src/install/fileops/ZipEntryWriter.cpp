@@ -1,8 +1,7 @@
 #include "install/fileops/ZipEntryWriter.h"
 
-#include "install/fileops/MadeInodes.h"
 #include "install/fileops/MadeLink.h"
-#include "platform/fs/Descriptor.h"
+#include "install/fileops/NewFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,8 +15,6 @@
 #include <system_error>
 
 namespace install::fileops {
-
-using platform::fs::Descriptor;
 
 namespace {
 
@@ -48,14 +45,10 @@ ZipEntryWriter::ZipEntryWriter(zip_t* archive, mode_t umask)
 
 void ZipEntryWriter::write(const ZipEntry& entry, int folder, const std::string& name) {
     try {
-        Made made = entry.kind == ZipEntry::Kind::Link ? makeLink(entry, folder) : makeFile(entry, folder);
-        if (::renameat(folder, made.temporary.c_str(), folder, name.c_str()) != 0) {
-            int error = errno;
-            ::unlinkat(folder, made.temporary.c_str(), 0);
-            errno = error;
-            fail("cannot put it in place");
-        }
-        MadeInodes::remember(made.identity);
+        if (entry.kind == ZipEntry::Kind::Link)
+            writeLink(entry, folder, name);
+        else
+            writeFile(entry, folder, name);
     } catch (...) {
         // Never a folder: unlinkat without AT_REMOVEDIR removes only a file or a link.
         ::unlinkat(folder, name.c_str(), 0);
@@ -63,36 +56,22 @@ void ZipEntryWriter::write(const ZipEntry& entry, int folder, const std::string&
     }
 }
 
-ZipEntryWriter::Made ZipEntryWriter::makeFile(const ZipEntry& entry, int folder) {
-    Descriptor file;
+void ZipEntryWriter::writeFile(const ZipEntry& entry, int folder, const std::string& name) {
     // Readable by nobody else until it is whole; the entry's own mode comes last.
-    Made made;
-    made.temporary = names_.makeUnder([&](const std::string& name) {
-        file = Descriptor(
-            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        return static_cast<bool>(file);
-    });
-    try {
-        // From the descriptor of the file just created: the name may lead elsewhere by now.
-        made.identity = InodeIdentity::of(file.get());
-        read(entry, [&](const char* data, std::size_t size) { writeAll(file.get(), data, size); });
-        if (::fchmod(file.get(), entry.mode.value_or(defaultFileMode) & ~umask_) != 0)
-            fail("cannot set its mode");
-        if (entry.modified) {
-            const struct timespec times[2] = {{*entry.modified, 0}, {*entry.modified, 0}};
-            if (::futimens(file.get(), times) != 0)
-                fail("cannot set its modification time");
-        }
-        if (::close(file.release()) != 0)
-            fail("cannot write it");
-    } catch (...) {
-        ::unlinkat(folder, made.temporary.c_str(), 0);
-        throw;
+    NewFile file(folder, names_);
+    read(entry, [&](const char* data, std::size_t size) { writeAll(file.fd(), data, size); });
+    if (::fchmod(file.fd(), entry.mode.value_or(defaultFileMode) & ~umask_) != 0)
+        fail("cannot set its mode");
+    if (entry.modified) {
+        const struct timespec times[2] = {{*entry.modified, 0}, {*entry.modified, 0}};
+        if (::futimens(file.fd(), times) != 0)
+            fail("cannot set its modification time");
     }
-    return made;
+    file.close();
+    file.putInPlace(name);
 }
 
-ZipEntryWriter::Made ZipEntryWriter::makeLink(const ZipEntry& entry, int folder) {
+void ZipEntryWriter::writeLink(const ZipEntry& entry, int folder, const std::string& name) {
     if (entry.size >= PATH_MAX)
         throw std::runtime_error("its link target is longer than " + std::to_string(PATH_MAX - 1) + " bytes");
     std::string target;
@@ -100,17 +79,15 @@ ZipEntryWriter::Made ZipEntryWriter::makeLink(const ZipEntry& entry, int folder)
     if (target.empty() || target.find('\0') != std::string::npos)
         throw std::runtime_error("its link target is empty or holds a NUL byte");
     // A link's own mode and times mean nothing here, and setting them would act on a name again.
-    Made made;
-    made.temporary = names_.makeUnder(
-        [&](const std::string& name) { return ::symlinkat(target.c_str(), folder, name.c_str()) == 0; });
+    const std::string temporary = names_.makeUnder(
+        [&](const std::string& made) { return ::symlinkat(target.c_str(), folder, made.c_str()) == 0; });
     // A link cannot be opened as it is made, so it is told apart from anything put at its name since.
-    std::optional<InodeIdentity> identity = MadeLink::identify(folder, made.temporary, target);
+    std::optional<InodeIdentity> identity = MadeLink::identify(folder, temporary, target);
     if (!identity) {
-        ::unlinkat(folder, made.temporary.c_str(), 0);
+        ::unlinkat(folder, temporary.c_str(), 0);
         throw std::runtime_error("its link was replaced by something else as it was made");
     }
-    made.identity = *identity;
-    return made;
+    NewFile::putInPlace(folder, temporary, name, *identity);
 }
 
 void ZipEntryWriter::checkSameEntry(const ZipEntry& entry) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "install/fileops/InodeIdentity.h"
 #include "install/fileops/TemporaryEntryName.h"
 #include "install/fileops/ZipEntry.h"
 
@@ -31,13 +30,9 @@ public:
     void write(const ZipEntry& entry, int folder, const std::string& name);
 
 private:
-    struct Made {
-        std::string temporary; // the name it was made under
-        InodeIdentity identity;
-    };
-    // On failure nothing is left at the temporary name.
-    Made makeFile(const ZipEntry& entry, int folder);
-    Made makeLink(const ZipEntry& entry, int folder);
+    // Each puts the entry in place as `name`; on failure nothing is left at its temporary name.
+    void writeFile(const ZipEntry& entry, int folder, const std::string& name);
+    void writeLink(const ZipEntry& entry, int folder, const std::string& name);
     // The archive may be open in another handle than the one that described the entry, and the file
     // may have changed in between: then the entry at that index is not the one described.
     void checkSameEntry(const ZipEntry& entry);
