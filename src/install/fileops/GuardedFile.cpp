@@ -23,7 +23,8 @@ platform::fs::GuardedResolver::Entry GuardedFile::entryOf(const std::string& pat
 
 int GuardedFile::openRegular(const std::string& path) {
     platform::fs::GuardedResolver::Entry entry = entryOf(path);
-    // O_NONBLOCK so that opening a FIFO nobody writes returns at once, to be refused below.
+    // O_NONBLOCK so that opening a FIFO nobody writes returns at once, to be refused below; on the
+    // regular file that is kept it changes nothing.
     int fd =
         ::openat(entry.parent.fd.get(), entry.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -35,13 +36,6 @@ int GuardedFile::openRegular(const std::string& path) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw utils::IoError(path + ": not a regular file; not reading it");
-    }
-    // Reads of a regular file wait for the disk as the rest of the code expects, never EAGAIN.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        ::close(fd);
-        throw utils::IoError(path + ": cannot open: " + std::strerror(error));
     }
     return fd;
 }

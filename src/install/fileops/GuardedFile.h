@@ -16,8 +16,8 @@ struct GuardedFile {
     static platform::fs::GuardedResolver::Entry entryOf(const std::string& path);
 
     // Opens `path` for reading, reached beneath the checked folder that holds it, and answers the
-    // descriptor (close-on-exec, blocking), which the caller owns. Throws utils::IoError naming the path and
-    // why it was refused.
+    // descriptor (close-on-exec; O_NONBLOCK, which a regular file ignores), which the caller owns. Throws
+    // utils::IoError naming the path and why it was refused.
     static int openRegular(const std::string& path);
 };
 

@@ -19,9 +19,10 @@ namespace {
 } // namespace
 
 NewFile::NewFile(int folder, TemporaryEntryName& names) : folder_(folder) {
+    // O_EXCL fails on whatever stands at the name, a link included, which it never follows.
     temporary_ = names.makeUnder([&](const std::string& name) {
         file_ = platform::fs::Descriptor(
-            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         return static_cast<bool>(file_);
     });
     try {
