@@ -231,11 +231,18 @@ TEST_F(ZipExtractionSafetyTest, TemporaryNamesPlantedAheadOfTheWriterAreNeverWri
     struct Case {
         const char* what;
         bool linksToTheVictim;
+        int planting;   // names planted ahead of the writer
+        bool mayGiveUp; // whether the entry may be given up rather than written
     };
     // Last: the setting it needs may be out of reach, and then the test ends there.
-    const Case cases[] = {{"files of the attacker's", false}, {"second names of root's file", true}};
-    constexpr int planting = 8;
+    const Case cases[] = {
+        {"files of the attacker's", false, 8, true},
+        // As many as the writer tries names: one who read its prefix must not make it give up.
+        {"as many files of the attacker's as the writer would try", false, 64, false},
+        {"second names of root's file", true, 8, true},
+    };
     for (const Case& c : cases) {
+        const int planting = c.planting;
         SCOPED_TRACE(c.what);
         std::optional<testsupport::KernelSetting> hardLinks;
         if (c.linksToTheVictim) {
@@ -280,6 +287,7 @@ TEST_F(ZipExtractionSafetyTest, TemporaryNamesPlantedAheadOfTheWriterAreNeverWri
             EXPECT_EQ(st.st_uid, c.linksToTheVictim ? 0u : nobody.uid) << name;
         }
         const std::string second = dest + "/second";
+        EXPECT_TRUE(c.mayGiveUp || !failure) << failure.value_or("");
         if (failure) {
             // Giving the entry up is fine: a later check finds it missing.
             EXPECT_FALSE(fs::exists(fs::symlink_status(second))) << *failure;
