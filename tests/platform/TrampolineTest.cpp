@@ -594,6 +594,10 @@ TEST_F(TrampolineProgram, RefusalsOfPkexecAndEarlyEndsAreNoRight) {
          errAuthorizationInteractionNotAllowed, noAgent},
         {"ended without starting it", "exit 0", errAuthorizationDenied, ""},
         {"trampoline ended before ready", "exec /bin/true", errAuthorizationDenied, ""},
+        // Words with any status but pkexec's own 127 are no sign that nobody could be asked.
+        {"trampoline ended before ready, saying why",
+         "echo 'authtrampoline: refusing the executable: it is owned by nobody' >&2; exit 1",
+         errAuthorizationDenied, ""},
         {"killed", "kill -9 $$", errAuthorizationDenied, ""},
         {"something other than ready", "printf X; exec cat", errAuthorizationDenied, ""},
     };
