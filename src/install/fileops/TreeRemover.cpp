@@ -152,6 +152,8 @@ TreeRemover::Entry TreeRemover::removeEntry(FolderLevels& levels, int folderFd, 
         reportFailure(labelOf(levels, name), "cannot be removed");
         return Entry::LeftInPlace;
     }
+    // Told before the folder is opened: opening an automount point would mount what is behind it. The
+    // same is checked again on the descriptor below, which is what holds against a swap.
     if (status.st_dev != device_) {
         reportMountPoint(labelOf(levels, name));
         return Entry::LeftInPlace;
