@@ -1,6 +1,6 @@
 // The cost of one system tool run through the runner, beside the plainest way to run a program and
 // wait for it.
-#include "install/fileops/ToolFileOperationRunner.h"
+#include "install/fileops/MacFileOperationRunner.h"
 #include "install/utils/DirectLauncher.h"
 
 #include <benchmark/benchmark.h>
@@ -10,16 +10,8 @@
 
 namespace {
 
-class ToolRunner : public install::fileops::ToolFileOperationRunner {
-public:
-    ToolRunner() : ToolFileOperationRunner(install::utils::directLauncher()) {}
-    bool extractZip(const std::string&, const std::string&) override { return false; }
-    bool changeOwner(const std::string&, const std::string&) override { return false; }
-    using ToolFileOperationRunner::runTool;
-};
-
 void RunAndWaitThroughDirectLauncher(benchmark::State& state) {
-    ToolRunner runner;
+    install::fileops::MacFileOperationRunner runner(install::utils::directLauncher());
     const std::vector<std::string> command = {"/bin/true"};
     for (auto _ : state) {
         if (!runner.runTool(command))

@@ -20,7 +20,8 @@ public:
     bool removeTree(const std::string& path) override;
     bool changeMode(const std::string& path, const std::string& mode) override;
 
-protected:
+    // The one step behind every operation: runs the command to its end and answers true for exit
+    // status 0; one that cannot be started or waited for is written with its trace and answers false.
     bool runTool(const std::vector<std::string>& command);
 
 private:

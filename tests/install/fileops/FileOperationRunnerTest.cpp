@@ -1,7 +1,6 @@
 #include "install/fileops/LinuxFileOperationRunner.h"
 #include "install/fileops/MacFileOperationRunner.h"
 #include "install/fileops/PlatformFileOperationRunner.h"
-#include "install/fileops/ToolFileOperationRunner.h"
 #include "install/utils/DirectLauncher.h"
 #include "support/CaptureStderr.h"
 #include "support/RecordingLauncher.h"
@@ -129,13 +128,9 @@ TEST(FileOperationRunnerLinks, ChangeModeOfALinkRunsNothingAndAnswersTrue) {
 
 namespace {
 
-// The tool runner alone, over the launcher the helper would use, with its tool step open to tests.
-class ToolRunner : public install::fileops::ToolFileOperationRunner {
-public:
-    ToolRunner() : ToolFileOperationRunner(install::utils::directLauncher()) {}
-    bool extractZip(const std::string&, const std::string&) override { return false; }
-    bool changeOwner(const std::string&, const std::string&) override { return false; }
-    using ToolFileOperationRunner::runTool;
+// The tool runner over the launcher the helper would use.
+struct ToolRunner : MacFileOperationRunner {
+    ToolRunner() : MacFileOperationRunner(install::utils::directLauncher()) {}
 };
 
 } // namespace
